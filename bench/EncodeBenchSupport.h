@@ -3,8 +3,8 @@
 // planar), a loop over one of our encoders and a loop over an FFmpeg encoder, each reporting
 // frames per second. The FFmpeg loop is given the same packed picture as ours and turns it into
 // its coder's planes and raster inside the loop (libavcodec's v210 decoder, libswscale), as ours
-// does; it prints its time over ours ("ratio"). Both encoders are opened, and code one picture,
-// before the clock runs.
+// does; the program prints its time over ours ("ratio") after the runs. Both encoders are opened,
+// and code one picture, before the clock runs.
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
@@ -90,8 +90,7 @@ inline Picture::Picture(int width, int height, AVPixelFormat planarFormat) : wid
 
 // One picture an iteration, one coded frame on both sides.
 template <class Encoder>
-void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uint8_t>& picture,
-                const std::string& caseName)
+void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uint8_t>& picture)
 {
     const auto encode = [&] {
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator());
@@ -105,7 +104,7 @@ void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uin
         return;
     }
     if (const auto clock = peer_ratio::timeCoding(state, encode))
-        peer_ratio::recordOurs(caseName, *clock, state);
+        peer_ratio::countFrames(state, *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -241,8 +240,7 @@ inline void configureD10(AVCodecContext* context)
 
 // `sameSettings`, when given, checks the first packet against what ours codes with.
 inline void ffmpegLoop(benchmark::State& state, const char* name, PeerInput& input, AVDictionary* options,
-                       void (*configure)(AVCodecContext*), const std::string& caseName,
-                       bool (*sameSettings)(const AVPacket&) = nullptr)
+                       void (*configure)(AVCodecContext*), bool (*sameSettings)(const AVPacket&) = nullptr)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
@@ -286,7 +284,7 @@ inline void ffmpegLoop(benchmark::State& state, const char* name, PeerInput& inp
         avcodec_send_frame(context, nullptr);
         while (avcodec_receive_packet(context, packet) == 0)
             av_packet_unref(packet);
-        peer_ratio::reportPeer(state, caseName, *clock);
+        peer_ratio::countFrames(state, *clock);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         if (!same)
             state.SkipWithError("FFmpeg coded with other settings than ours");

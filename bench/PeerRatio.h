@@ -1,10 +1,10 @@
 #pragma once
-// The ratio a peer's benchmark prints next to ours: the peer's time an iteration over ours
-// ("ratio", above 1 when ours is faster). Our benchmark of a case runs first and leaves its
-// time under the case's name; the peer's benchmark of the same case reads it. With repetitions
-// ours leaves one time a run and the peer reads their median. The clock is read
-// once the coder has given back every frame still in flight, which the benchmark's own time
-// (and so its "fps") leaves out; "frames_per_second" counts them in.
+// The ratio a peer's benchmark prints next to ours: the peer's time for the same work over ours
+// ("ratio", above 1 when ours is faster). The program runs both, then prints the ratio of every
+// case from the times the reporter kept: the median where the runs repeat, else the last full
+// run, so that the short runs that size a benchmark's iterations count on neither side. A coder's
+// clock is read once it has given back every frame still in flight, which the benchmark's own
+// time leaves out: its "frames_per_second" counts them in, and the ratio is read from it.
 
 #include <benchmark/benchmark.h>
 
@@ -50,49 +50,16 @@ std::optional<LoopClock> timeCoding(benchmark::State& state, CodeOne codeOne)
     return clock;
 }
 
-inline std::map<std::string, std::vector<double>>& oursSeconds()
+// The clock's time of a frame as the run's "frames_per_second", `frames` to an iteration; where a
+// run has it, the ratio is read from it in place of the run's own time.
+inline void countFrames(benchmark::State& state, const LoopClock& clock, int frames = 1)
 {
-    static std::map<std::string, std::vector<double>> seconds;
-    return seconds;
-}
-
-// Our time of a unit of work (an iteration, a frame, a take) in the case `name`.
-inline void recordOursSeconds(const std::string& name, double seconds)
-{
-    if (seconds > 0)
-        oursSeconds()[name].push_back(seconds);
-}
-
-// Prints the peer's time of the same unit over the median of ours, when ours has run.
-inline void reportPeerSeconds(benchmark::State& state, const std::string& name, double seconds)
-{
-    const auto ours = oursSeconds().find(name);
-    if (ours == oursSeconds().end() || ours->second.empty())
-        return;
-    std::vector<double> sorted = ours->second;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t middle = sorted.size() / 2;
-    const double median = sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-    state.counters["ratio"] = seconds / median;
-}
-
-inline void recordOurs(const std::string& name, const LoopClock& clock, benchmark::State& state)
-{
-    const double seconds = clock.secondsPerIteration(state);
-    recordOursSeconds(name, seconds);
-    state.counters["frames_per_second"] = 1 / seconds;
-}
-
-// Prints the ratio when our benchmark of the case has run.
-inline void reportPeer(benchmark::State& state, const std::string& name, const LoopClock& clock)
-{
-    const double seconds = clock.secondsPerIteration(state);
-    state.counters["frames_per_second"] = 1 / seconds;
-    reportPeerSeconds(state, name, seconds);
+    state.counters["frames_per_second"] = double(frames) / clock.secondsPerIteration(state);
 }
 
 // The console reporter of a program that prints its ratios after the runs: it keeps the time of
-// every run under the run's name, the median where there are repetitions.
+// every run under the run's name, the median where there are repetitions, in seconds: a frame's
+// where the run counts "frames_per_second", else an iteration's real time.
 class TimeKeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -101,9 +68,9 @@ public:
             if (run.error_occurred)
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_medians[run.run_name.str()] = seconds(run);
             else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_last[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_last[run.run_name.str()] = seconds(run);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -119,6 +86,14 @@ public:
     }
 
 private:
+    static double seconds(const Run& run)
+    {
+        const auto frames = run.counters.find("frames_per_second");
+        if (frames != run.counters.end() && frames->second.value > 0)
+            return 1 / frames->second.value;
+        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
     std::map<std::string, double> m_medians, m_last;
 };
 

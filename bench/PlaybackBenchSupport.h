@@ -1,10 +1,7 @@
 #pragma once
 // What the playback benchmarks share: the 1080p59.94 ProRes HQ movies FFmpeg makes once (a
 // moving, noisy picture, and bars), the rates they report, and the peer: ffmpeg programs decoding that
-// movie at once into v210, the picture our playback delivers, which print their time a frame
-// over ours ("ratio", above 1 when ours is faster).
-
-#include "PeerRatio.h"
+// movie at once into v210, the picture our playback delivers.
 
 #include <benchmark/benchmark.h>
 
@@ -75,13 +72,6 @@ inline void setRates(benchmark::State& state, int64_t frames)
     state.counters["x_realtime"] = benchmark::Counter(double(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
 }
 
-// Our time a frame, for the peer's ratio.
-inline void recordOurs(double seconds, int64_t frames)
-{
-    if (frames > 0)
-        peer_ratio::recordOursSeconds("playback", seconds / double(frames));
-}
-
 // `programs` ffmpeg programs decoding the movie at once; the rate is each one's.
 inline void ffmpegDecodes(benchmark::State& state, int programs)
 {
@@ -93,14 +83,12 @@ inline void ffmpegDecodes(benchmark::State& state, int programs)
     for (int p = 0; p < programs; ++p)
         decode += "ffmpeg -nostdin -v error -i " + movie() + " -c:v v210 -f null - & ";
     decode += "wait";
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (std::system(decode.c_str()) != 0) {
             state.SkipWithError("ffmpeg could not decode the movie");
             return;
         }
     }
-    peer_ratio::reportPeerSeconds(state, "playback", clock.secondsPerIteration(state) / kFrames);
     setRates(state, int64_t(state.iterations()) * kFrames);
 }
 

@@ -1,8 +1,9 @@
 // DNxHD 1080i decoding in frames per second, into the same packed picture on both sides:
 // through the decoder interface (the DNx layer packing into 2vuy or v210) and through
 // libavcodec's dnxhd decoder driven directly, its planes packed by libswscale (2vuy) or by
-// libavcodec's v210 encoder. The frames are made by FFmpeg from a moving noisy test picture. The
-// libavcodec benchmark prints its time a frame over the interface's ("ratio") for the same format.
+// libavcodec's v210 encoder. The frames are made by FFmpeg from a moving noisy test picture. After
+// the runs the program prints libavcodec's time a frame over the interface's ("ratio") for each
+// format.
 
 #include "decode/TessarayDNxHDDecoder.h"
 #include "PeerPacker.h"
@@ -79,7 +80,7 @@ void BM_DecoderInterface(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    peer_ratio::recordOurs(std::to_string(format.compressionId), clock, state);
+    peer_ratio::countFrames(state, clock);
     decoder.close();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -109,7 +110,7 @@ void BM_Libavcodec(benchmark::State& state)
             }
             av_frame_unref(picture);
         }
-        peer_ratio::reportPeer(state, std::to_string(format.compressionId), clock);
+        peer_ratio::countFrames(state, clock);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     }
     av_frame_free(&picture);
@@ -121,3 +122,11 @@ void BM_Libavcodec(benchmark::State& state)
 
 BENCHMARK(BM_DecoderInterface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Libavcodec)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_DecoderInterface/0/real_time", "BM_Libavcodec/0/real_time", "1242 into 2vuy"},
+                                          {"BM_DecoderInterface/1/real_time", "BM_Libavcodec/1/real_time", "1241 into v210"}},
+                                         "libavcodec's frame time over ours");
+}

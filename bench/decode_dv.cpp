@@ -154,16 +154,8 @@ BENCHMARK(BM_InverseDct)->ArgNames({"sse41", "extra"})->Args({0, 0})->Args({1, 0
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    peer_ratio::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* form : {"pal:0", "pal:1"}) {
-        const double ours = reporter.time(std::string("BM_TessarayDV/") + form);
-        const double theirs = reporter.time(std::string("BM_FFmpegDV/") + form);
-        if (ours > 0 && theirs > 0)
-            std::printf("%s: ratio %.2f (libavcodec's frame time over TessarayDVDecoder's)\n",
-                        std::string(form) == "pal:0" ? "DVCPRO HD 1080i" : "DV PAL", theirs / ours);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_TessarayDV/pal:0", "BM_FFmpegDV/pal:0", "DVCPRO HD 1080i"},
+                                          {"BM_TessarayDV/pal:1", "BM_FFmpegDV/pal:1", "DV PAL"}},
+                                         "libavcodec's frame time over TessarayDVDecoder's");
 }

@@ -1,8 +1,9 @@
 // Deinterlacing 1080i 8-bit 4:2:2 frames, one thread, in frames per second: our deinterlacer on
 // packed Cb Y Cr Y frames (and its line kernel, vector against scalar), and FFmpeg's yadif
 // filter through libavfilter on the same frames, once as the encoder used it (converting the
-// packed frames to planes and back) and once on the planes alone. Each FFmpeg row prints its
-// time over ours ("ratio": how many times faster ours is); the packed row is the same work. Built in CI, never run as a test:
+// packed frames to planes and back) and once on the planes alone. After the runs the program
+// prints each FFmpeg row's time over ours ("ratio": how many times faster ours is); the packed row
+// is the same work. Built in CI, never run as a test:
 //   build/release/bench/bench_deinterlace_yadif --benchmark_min_time=0.5
 
 #include "buffers/TessarayVideoFrameBuffer.h"
@@ -19,7 +20,6 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -46,14 +46,6 @@ const std::vector<std::vector<uint8_t>>& packedFrames()
     return frames;
 }
 
-template<typename Loop>
-double secondsPerIteration(benchmark::State& state, Loop loop)
-{
-    const auto start = std::chrono::steady_clock::now();
-    loop();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return state.iterations() ? elapsed.count() / double(state.iterations()) : 0;
-}
 
 void BM_YadifOurs(benchmark::State& state)
 {
@@ -65,16 +57,13 @@ void BM_YadifOurs(benchmark::State& state)
     yadif.reset();
     yadif.pushFrame(frames[0]);
     size_t n = 1;
-    const double seconds = secondsPerIteration(state, [&] {
-        for (auto _ : state) {
-            if (yadif.pushFrame(frames[n++ % kFrames]) != 1) {
-                state.SkipWithError("no picture");
-                return;
-            }
-            benchmark::DoNotOptimize(yadif.takeFrame());
+    for (auto _ : state) {
+        if (yadif.pushFrame(frames[n++ % kFrames]) != 1) {
+            state.SkipWithError("no picture");
+            break;
         }
-    });
-    peer_ratio::recordOursSeconds("yadif", seconds);
+        benchmark::DoNotOptimize(yadif.takeFrame());
+    }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_YadifOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -175,18 +164,24 @@ void BM_FfmpegYadif(benchmark::State& state)
         state.SkipWithError("FFmpeg yadif setup failed");
         return;
     }
-    const double seconds = secondsPerIteration(state, [&] {
-        for (auto _ : state) {
-            if (!send() || av_buffersink_get_frame(sink, result.get()) < 0) {
-                state.SkipWithError("yadif failed");
-                return;
-            }
-            av_frame_unref(result.get());
+    for (auto _ : state) {
+        if (!send() || av_buffersink_get_frame(sink, result.get()) < 0) {
+            state.SkipWithError("yadif failed");
+            break;
         }
-    });
+        av_frame_unref(result.get());
+    }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    peer_ratio::reportPeerSeconds(state, "yadif", seconds);
 }
 BENCHMARK(BM_FfmpegYadif)->ArgName("planar")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv,
+        {{"BM_YadifOurs/real_time", "BM_FfmpegYadif/planar:0/real_time", "packed"},
+         {"BM_YadifOurs/real_time", "BM_FfmpegYadif/planar:1/real_time", "planes alone"}},
+        "libavfilter's frame time over ours");
+}

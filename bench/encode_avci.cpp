@@ -1,8 +1,8 @@
 // AVC-Intra class 100 encoding of 1080i25 pictures (a textured test pattern with noise), in
 // frames per second, from the same v210 picture on both sides: through our encoder (its
 // conversion into planes included) and through FFmpeg's libx264 wrapper in AVC-Intra mode after
-// libavcodec's v210 decoder, which prints its time over ours ("ratio"). Both let libx264 use
-// every processor, and both code one picture before the clock runs.
+// libavcodec's v210 decoder; after the runs the program prints its time over ours ("ratio"). Both
+// let libx264 use every processor, and both code one picture before the clock runs.
 
 #include "EncodeBenchSupport.h"
 
@@ -47,7 +47,7 @@ void BM_AvcIntra100Ours(benchmark::State& state)
         return;
     TessarayFrameBuffer none(nullptr, 0, nullptr, false, encode_bench::allocator());
     encoder.encodeRaw(nullptr, none, encodedSize, 0, "", 0);
-    peer_ratio::recordOurs("class100", *clock, state);
+    peer_ratio::countFrames(state, *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AvcIntra100Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -63,9 +63,15 @@ void BM_AvcIntra100FFmpegLibx264(benchmark::State& state)
         [](AVCodecContext* context) {
             context->framerate = {25, 1};
             context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
-        },
-        "class100");
+        });
 }
 BENCHMARK(BM_AvcIntra100FFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+        {{"BM_AvcIntra100Ours/real_time", "BM_AvcIntra100FFmpegLibx264/real_time", "AVC-Intra 100"}},
+        "libx264's frame time over ours");
+}

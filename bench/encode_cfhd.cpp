@@ -1,8 +1,8 @@
 // CineForm encoding of 1080p 8-bit 4:2:2 pictures in frames per second: our encoder synchronously
 // and through its pool of four coders with up to 32 pictures in flight, next to FFmpeg driving
 // its cfhd coder on the same UYVY picture (brought to the coder's 10-bit planes by libswscale)
-// with one thread and with four frame threads, which print their time over the synchronous and
-// the pooled encoder's ("ratio").
+// with one thread and with four frame threads. After the runs the program prints their time over
+// the synchronous and the pooled encoder's ("ratio").
 
 #include "EncodeBenchSupport.h"
 #include "encode/TessarayCFHDEncoder.h"
@@ -32,7 +32,7 @@ std::unique_ptr<TessarayCFHDEncoder> encoder1080p()
 void BM_Cfhd1080pOursSync(benchmark::State& state)
 {
     auto encoder = encoder1080p();
-    encodeLoop(state, *encoder, picture().uyvy, "sync");
+    encodeLoop(state, *encoder, picture().uyvy);
 }
 BENCHMARK(BM_Cfhd1080pOursSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -63,7 +63,7 @@ void BM_Cfhd1080pOursPool(benchmark::State& state)
     }
     while (finished < frame)
         takeOne();
-    peer_ratio::recordOurs("pool", clock, state);
+    peer_ratio::countFrames(state, clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Cfhd1080pOursPool)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -81,9 +81,17 @@ void BM_Cfhd1080pFFmpeg(benchmark::State& state)
         [](AVCodecContext* context) {
             context->thread_count = configuredThreads;
             context->thread_type = FF_THREAD_FRAME;
-        },
-        threads == 1 ? "sync" : "pool");
+        });
 }
 BENCHMARK(BM_Cfhd1080pFFmpeg)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv,
+        {{"BM_Cfhd1080pOursSync/real_time", "BM_Cfhd1080pFFmpeg/1/real_time", "one thread"},
+         {"BM_Cfhd1080pOursPool/real_time", "BM_Cfhd1080pFFmpeg/4/real_time", "pool of four"}},
+        "FFmpeg's frame time over ours");
+}

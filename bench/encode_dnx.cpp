@@ -1,9 +1,9 @@
 // DNxHD encoding of 1080p25 frames (a textured test pattern with noise) in frames per second,
 // from the same packed picture on both sides: through our encoder (ID 1235, 10-bit, from v210;
 // ID 1237, 8-bit, from UYVY) and through FFmpeg's dnxhd encoder at the same bit rate after
-// libavcodec's v210 decoder or libswscale brought the picture to its planes, which prints its
-// time over ours ("ratio") and checks that its frames carry our compression ID and size. Both
-// use the codec's slice threads.
+// libavcodec's v210 decoder or libswscale brought the picture to its planes, which checks that
+// its frames carry our compression ID and size. Both use the codec's slice threads. After the
+// runs the program prints FFmpeg's time over ours ("ratio").
 
 #include "EncodeBenchSupport.h"
 #include "encode/TessarayDNxHDEncoder.h"
@@ -20,13 +20,12 @@ struct Format {
     TessarayPixelFormat_t pixelFormat;
     int32_t quality; // what gives the ID at 1080p25
     int64_t bitRate;
-    const char* name;
 };
 
 // Argument 0: 10-bit from v210; 1: 8-bit from UYVY.
 constexpr Format kFormats[] = {
-    {1235, TsyPixelFormat::YUV10, 1017, 175000000, "1235"},
-    {1237, TsyPixelFormat::YUV8, 1007, 145000000, "1237"},
+    {1235, TsyPixelFormat::YUV10, 1017, 175000000},
+    {1237, TsyPixelFormat::YUV8, 1007, 145000000},
 };
 
 const Picture& picture()
@@ -46,7 +45,7 @@ void BM_DnxOurs(benchmark::State& state)
         return;
     }
     const bool tenBit = format.pixelFormat == TsyPixelFormat::YUV10;
-    encodeLoop(state, encoder, tenBit ? picture().v210 : picture().uyvy, format.name);
+    encodeLoop(state, encoder, tenBit ? picture().v210 : picture().uyvy);
 }
 
 // The compression ID of a DNx frame header, in the four bytes at 0x28.
@@ -71,7 +70,6 @@ void BM_DnxFFmpeg(benchmark::State& state)
             context->thread_count = 0;
             context->thread_type = FF_THREAD_SLICE;
         },
-        current->name,
         [](const AVPacket& packet) {
             return compressionIdOf(packet) == uint32_t(current->compressionId)
                    && packet.size == getDNxFrameSize(current->compressionId, 1920, 1080);
@@ -82,3 +80,11 @@ void BM_DnxFFmpeg(benchmark::State& state)
 
 BENCHMARK(BM_DnxOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DnxFFmpeg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_DnxOurs/0/real_time", "BM_DnxFFmpeg/0/real_time", "DNxHD 1235"},
+                                          {"BM_DnxOurs/1/real_time", "BM_DnxFFmpeg/1/real_time", "DNxHD 1237"}},
+                                         "FFmpeg's frame time over ours");
+}

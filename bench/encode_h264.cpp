@@ -3,8 +3,8 @@
 // same 8-bit 4:2:2 pictures on both sides: through our encoder (its conversion to NV12 and
 // scaling included), and through FFmpeg's libx264 wrapper with libswscale converting and scaling
 // each picture to NV12 first. Both encoders are opened, and given their first picture, before
-// the clock runs; the peer checks that libx264 reports the same settings for both streams and
-// prints its time over ours ("ratio").
+// the clock runs; the peer checks that libx264 reports the same settings for both streams, and
+// after the runs the program prints its time over ours ("ratio").
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
@@ -112,7 +112,7 @@ void BM_H264ProxyOurs(benchmark::State& state)
         return;
     TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
     encoder.encodeRaw(nullptr, none, encodedSize, 0, "", 0);
-    peer_ratio::recordOurs("proxy", *clock, state);
+    peer_ratio::countFrames(state, *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_H264ProxyOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -205,7 +205,7 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
     // Ours ends its stream by closing its engine (libx264's threads and look-ahead) on the
     // clock: the peer's coder is closed on it too.
     context.reset();
-    peer_ratio::reportPeer(state, "proxy", *clock);
+    peer_ratio::countFrames(state, *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // The stream's own account of its settings must be ours, or the two did not do the same work.
     static const std::string ours = oursOptionsText();
@@ -217,3 +217,10 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
 BENCHMARK(BM_H264ProxyFFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+        {{"BM_H264ProxyOurs/real_time", "BM_H264ProxyFFmpegLibx264/real_time", "H.264 proxy"}},
+        "libx264's frame time over ours");
+}

@@ -1,13 +1,13 @@
 // JPEG 2000 and JPEG encoding in frames per second, each next to a peer coding the same picture
-// with the same settings, which prints its time over ours ("ratio"). JPEG 2000: our encoder
-// (OpenJPEG, broadcast coding, 1080p25 at 200 Mbit/s, from v210) beside OpenJPEG called directly
-// with the same settings (CPRL, five levels, 9/7 wavelet, 32x32 code blocks, the same precincts,
-// byte budget and threads) on the planes libavcodec's v210 decoder makes of the same v210
-// picture; FFmpeg's libopenjpeg wrapper cannot be given those code blocks, precincts or budget.
-// The peer checks that both codestreams have the same main header. JPEG: our Avid JFIF encoder
-// (libjpeg, NTSC at quality 204, from UYVY) beside FFmpeg's mjpeg encoder on the same UYVY
-// picture brought to planes by libswscale, with our AC quantisers (read from our own frame and
-// checked in the peer's; the DC quantiser is FFmpeg's fixed 8).
+// with the same settings; after the runs the program prints the peer's time over ours ("ratio").
+// JPEG 2000: our encoder (OpenJPEG, broadcast coding, 1080p25 at 200 Mbit/s, from v210) beside
+// OpenJPEG called directly with the same settings (CPRL, five levels, 9/7 wavelet, 32x32 code
+// blocks, the same precincts, byte budget and threads) on the planes libavcodec's v210 decoder
+// makes of the same v210 picture; FFmpeg's libopenjpeg wrapper cannot be given those code blocks,
+// precincts or budget. The peer checks that both codestreams have the same main header. JPEG: our
+// Avid JFIF encoder (libjpeg, NTSC at quality 204, from UYVY) beside FFmpeg's mjpeg encoder on the
+// same UYVY picture brought to planes by libswscale, with our AC quantisers (read from our own
+// frame and checked in the peer's; the DC quantiser is FFmpeg's fixed 8).
 
 #include "EncodeBenchSupport.h"
 #include "codec/OpenJpegHandles.h"
@@ -66,7 +66,7 @@ std::vector<uint8_t> oursJ2kFrame()
 void BM_J2k1080pOurs(benchmark::State& state)
 {
     TessarayJ2KEncoder encoder(kJ2k);
-    encodeLoop(state, encoder, hdPicture().v210, "j2k");
+    encodeLoop(state, encoder, hdPicture().v210);
 }
 BENCHMARK(BM_J2k1080pOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -179,7 +179,7 @@ void BM_J2k1080pOpenJpegDirect(benchmark::State& state)
     const auto clock = peer_ratio::timeCoding(state, encode);
     if (!clock)
         return;
-    peer_ratio::reportPeer(state, "j2k", *clock);
+    peer_ratio::countFrames(state, *clock);
     const auto ours = j2kMainHeader(oursJ2kFrame());
     if (ours.empty() || ours != j2kMainHeader(peer.codestream()))
         state.SkipWithError("the peer's codestream has other coding settings than ours");
@@ -190,7 +190,7 @@ BENCHMARK(BM_J2k1080pOpenJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_JpegNtscOurs(benchmark::State& state)
 {
     TessarayJPEGEncoder encoder(kJpeg);
-    encodeLoop(state, encoder, ntscPicture().uyvy, "jpeg");
+    encodeLoop(state, encoder, ntscPicture().uyvy);
 }
 BENCHMARK(BM_JpegNtscOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -274,8 +274,16 @@ void BM_JpegNtscFFmpegMjpeg(benchmark::State& state)
     PeerInput input(ntscPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUVJ422P, ntscPicture().width, ntscPicture().height);
     ffmpegLoop(
         state, "mjpeg", input, nullptr, [](AVCodecContext* context) { useQuantTables(context, *jpegQuantisers()); },
-        "jpeg", [](const AVPacket& packet) { return sameAcQuantisers(packet, *jpegQuantisers()); });
+        [](const AVPacket& packet) { return sameAcQuantisers(packet, *jpegQuantisers()); });
 }
 BENCHMARK(BM_JpegNtscFFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+        {{"BM_J2k1080pOurs/real_time", "BM_J2k1080pOpenJpegDirect/real_time", "JPEG 2000 1080p"},
+         {"BM_JpegNtscOurs/real_time", "BM_JpegNtscFFmpegMjpeg/real_time", "JPEG NTSC"}},
+        "the peer's frame time over ours");
+}

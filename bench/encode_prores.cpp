@@ -2,10 +2,10 @@
 // pattern) and a noisy one, from the same v210 picture on both sides: our codec single-threaded
 // and with its worker pool, next to FFmpeg's prores_ks and prores_aw encoders driven directly
 // after libavcodec's v210 decoder brought the picture to their planes, with the same thread
-// counts; FFmpeg's rows print their time over ours ("ratio", above 1 when ours is faster). Each
-// run also reports the frame's bytes and its PSNR (10-bit peak) after FFmpeg's decoder, and
-// FFmpeg's rows set them beside ours: "bytes_ratio" (their bytes over ours) and "psnr_gain" (their
-// PSNR less ours, in dB). The encoders do not spend the same bytes (prores_aw has no rate control
+// counts; after the runs the program prints FFmpeg's time over ours ("ratio", above 1 when ours
+// is faster). Each run also reports the frame's bytes and its PSNR (10-bit peak) after FFmpeg's
+// decoder, and FFmpeg's rows set them beside ours: "bytes_ratio" (their bytes over ours) and
+// "psnr_gain" (their PSNR less ours, in dB). The encoders do not spend the same bytes (prores_aw has no rate control
 // and spends far more on noise), so a speed is read together with what it bought.
 
 #include "PeerRatio.h"
@@ -83,7 +83,7 @@ Pictures::Pictures(Size s, bool noisy) : size(s)
     }
 }
 
-// The name under which our time of a case meets FFmpeg's.
+// The name under which our frame of a case meets FFmpeg's.
 std::string caseName(const benchmark::State& state)
 {
     return std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" + std::to_string(state.range(2));
@@ -187,7 +187,7 @@ void BM_OursProResHq(benchmark::State& state)
             encodeProResFrame(encoder, {hq, 0}, source, output.data(), maximum, &size, nullptr);
         benchmark::DoNotOptimize(result);
     }
-    peer_ratio::recordOursSeconds(caseName(state), clock.secondsPerIteration(state));
+    peer_ratio::countFrames(state, clock);
     const double cpuEnd = processMilliseconds();
     // The PSNR's decoding is left out of the processor time.
     const double psnr = psnrAfterFfmpeg(output.data(), size, p);
@@ -249,7 +249,7 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
                 last.assign(packet->data, packet->data + packet->size);
             av_packet_unref(packet);
         }
-        peer_ratio::reportPeerSeconds(state, caseName(state), clock.secondsPerIteration(state));
+        peer_ratio::countFrames(state, clock);
         const double cpuEnd = processMilliseconds();
         const double psnr = psnrAfterFfmpeg(last.data(), int(last.size()), p);
         setCounters(state, double(last.size()), psnr, cpuStart + (processMilliseconds() - cpuEnd));
@@ -285,3 +285,19 @@ BENCHMARK(BM_FFmpegProResKsHq)->Apply(arguments);
 BENCHMARK(BM_FFmpegProResAwHq)->Apply(arguments);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<peer_ratio::RatioCase> cases;
+    for (const char* size : {"0", "1"})
+        for (const char* noisy : {"0", "1"})
+            for (const char* threads : {"1", "8"}) {
+                const std::string arguments =
+                    std::string("/uhd:") + size + "/noisy:" + noisy + "/threads:" + threads + "/real_time";
+                const std::string name = std::string(size[0] == '1' ? "UHD" : "1080p") +
+                                         (noisy[0] == '1' ? " noisy, " : " easy, ") + threads + " thread(s)";
+                cases.push_back({"BM_OursProResHq" + arguments, "BM_FFmpegProResKsHq" + arguments, name + ", prores_ks"});
+                cases.push_back({"BM_OursProResHq" + arguments, "BM_FFmpegProResAwHq" + arguments, name + ", prores_aw"});
+            }
+    return peer_ratio::runPrintingRatios(argc, argv, cases, "FFmpeg's frame time over ours");
+}

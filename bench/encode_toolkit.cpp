@@ -1,7 +1,7 @@
 // The media toolkit encoders in frames per second from 1080-line UYVY pictures, each next to
 // FFmpeg driving the same libavcodec coder on the same picture, which libswscale brings to the
-// planes and raster the coder codes (as ours scales first), printing its time over ours
-// ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
+// planes and raster the coder codes (as ours scales first); after the runs the program prints its
+// time over ours ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
 // (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
 // 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
 // Our scaler's bilinear taps keep more of the picture's detail than libswscale's filter, and the
@@ -80,7 +80,7 @@ const Picture& ourSqueezedPicture()
 void BM_DvcproHd1080i50Ours(benchmark::State& state)
 {
     TessarayDVCEncoder encoder(params1080i50(TsyCodec::DV, 1302));
-    encodeLoop(state, encoder, hdPicture().uyvy, "dvcprohd");
+    encodeLoop(state, encoder, hdPicture().uyvy);
 }
 BENCHMARK(BM_DvcproHd1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -92,21 +92,21 @@ void configureDvPeer(AVCodecContext* context)
 void BM_DvcproHd1080i50FFmpegDvvideo(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
-    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer);
 }
 BENCHMARK(BM_DvcproHd1080i50FFmpegDvvideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DvcproHd1080i50FFmpegOnOurPicture(benchmark::State& state)
 {
     PeerInput input(ourSqueezedPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
-    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer);
 }
 BENCHMARK(BM_DvcproHd1080i50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50From1080i50Ours(benchmark::State& state)
 {
     TessarayIMXEncoder encoder(params1080i50(TsyCodec::MpegIMX, 1502));
-    encodeLoop(state, encoder, hdPicture().uyvy, "imx50");
+    encodeLoop(state, encoder, hdPicture().uyvy);
 }
 BENCHMARK(BM_Imx50From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -120,14 +120,14 @@ void configureImxPeer(AVCodecContext* context)
 void BM_Imx50FFmpegMpeg2video(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
-    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer, "imx50");
+    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer);
 }
 BENCHMARK(BM_Imx50FFmpegMpeg2video)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50FFmpegOnOurPicture(benchmark::State& state)
 {
     PeerInput input(ourSdPicture(608), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
-    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer, "imx50");
+    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer);
 }
 BENCHMARK(BM_Imx50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,7 +135,7 @@ void BM_Jfif20To1From1080i50Ours(benchmark::State& state)
 {
     TessarayJFIFEncoder encoder(params1080i50(TsyCodec::JFIF, 205));
     // Interlaced pictures are coded every one (only progressive ones at 50 and 60 are halved).
-    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20");
+    encodeLoop(state, encoder, hdPicture().uyvy);
 }
 BENCHMARK(BM_Jfif20To1From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -148,7 +148,7 @@ void configureJfifPeer(AVCodecContext* context)
 void BM_Jfif20To1FFmpegMjpeg(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUVJ422P, 720, 592);
-    ffmpegLoop(state, "mjpeg", input, nullptr, configureJfifPeer, "jfif20");
+    ffmpegLoop(state, "mjpeg", input, nullptr, configureJfifPeer);
 }
 BENCHMARK(BM_Jfif20To1FFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -161,9 +161,21 @@ void BM_Jfif20To1FFmpegOnOurPicture(benchmark::State& state)
         [](AVCodecContext* context) {
             configureJfifPeer(context);
             context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-        },
-        "jfif20");
+        });
 }
 BENCHMARK(BM_Jfif20To1FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv,
+        {{"BM_DvcproHd1080i50Ours/real_time", "BM_DvcproHd1080i50FFmpegDvvideo/real_time", "DVCPRO HD"},
+         {"BM_DvcproHd1080i50Ours/real_time", "BM_DvcproHd1080i50FFmpegOnOurPicture/real_time", "DVCPRO HD on our picture"},
+         {"BM_Imx50From1080i50Ours/real_time", "BM_Imx50FFmpegMpeg2video/real_time", "IMX 50"},
+         {"BM_Imx50From1080i50Ours/real_time", "BM_Imx50FFmpegOnOurPicture/real_time", "IMX 50 on our picture"},
+         {"BM_Jfif20To1From1080i50Ours/real_time", "BM_Jfif20To1FFmpegMjpeg/real_time", "JFIF 20:1"},
+         {"BM_Jfif20To1From1080i50Ours/real_time", "BM_Jfif20To1FFmpegOnOurPicture/real_time", "JFIF 20:1 on our picture"}},
+        "FFmpeg's frame time over ours");
+}

@@ -2,9 +2,9 @@
 // meters drawn into a copy of each picture, the same through the overlay filter on a pool of
 // one thread (five text blocks and the two meters of record mode), the level computation, and
 // FFmpeg's drawtext burning five boxed texts into the same v210 frames with one thread as the
-// peer on the same five texts, sizes and places, which prints its time a frame over that of the
-// first without its meters ("ratio", above 1 when ours is faster). Built in CI, never run as a
-// test:
+// peer on the same five texts, sizes and places; after the runs the program prints its time a
+// frame over that of the first without its meters ("ratio", above 1 when ours is faster). Built
+// in CI, never run as a test:
 //   build/rel/bench/bench_filter_burnin --benchmark_min_time=1
 // Frames per second is the "fps" counter; real time at 1080p50 needs 50.
 
@@ -130,7 +130,6 @@ void BM_BurnIn1080pV210(benchmark::State& state)
         meters.back().setChannelCount(kChannels);
     }
     int64_t frame = 0;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         void* block = allocator->alloc(source.size());
         fastMemcpy(block, source.data(), source.size());
@@ -141,8 +140,6 @@ void BM_BurnIn1080pV210(benchmark::State& state)
         list.draw(picture, TsyPixelFormat::YUV10);
         benchmark::DoNotOptimize(picture.data());
     }
-    if (meters.empty())
-        peer_ratio::recordOursSeconds("burnin", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BurnIn1080pV210)->ArgName("meters")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -267,7 +264,7 @@ void BM_FfmpegDrawtext1080pV210(benchmark::State& state)
             break;
         }
     }
-    peer_ratio::reportPeerSeconds(state, "burnin", clock.secondsPerIteration(state) / kFrames);
+    peer_ratio::countFrames(state, clock, kFrames);
     std::filesystem::remove_all(folder);
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
@@ -293,3 +290,11 @@ void BM_AudioLevels(benchmark::State& state)
 BENCHMARK(BM_AudioLevels)->Args({8, 2})->Args({8, 3})->Args({32, 4})->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv,
+        {{"BM_BurnIn1080pV210/meters:0/real_time", "BM_FfmpegDrawtext1080pV210/iterations:3/real_time", "text blocks"}},
+        "drawtext's frame time over ours");
+}

@@ -1,8 +1,8 @@
 // The filter graph's per-frame costs: a 3D LUT on 1080p and UHD 10-bit pictures, single-threaded
 // against FFmpeg's lut3d filter through libavfilter on the same picture, each interpolation
-// against its namesake, FFmpeg's rows printing their time over our AVX2 kernels' ("ratio", above
-// 1 when ours is faster). lut3d has no packed 10-bit RGB layout; its fastest is planar 16-bit RGB
-// (where its tetrahedral interpolation has an AVX2 kernel), so its r210 row is given the r210
+// against its namesake; after the runs the program prints FFmpeg's time over our AVX2 kernels'
+// ("ratio", above 1 when ours is faster). lut3d has no packed 10-bit RGB layout; its fastest is
+// planar 16-bit RGB (where its tetrahedral interpolation has an AVX2 kernel), so its r210 row is given the r210
 // picture's samples there, unpacked and widened once before the timing, and times the filter
 // alone. Its v210 row has no such way round: it unpacks and packs with libavcodec's v210 decoder
 // and encoder around the filter and converts between 4:2:2 and RGB with libswscale (BT.601, as
@@ -33,7 +33,6 @@ extern "C" {
 
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -96,17 +95,6 @@ LutInterpolation interpolationArg(const benchmark::State& state)
     return state.range(2) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
 }
 
-// The name under which our AVX2 time of a case meets FFmpeg's: layout, size, interpolation.
-std::string caseName(LutProcessingType type, bool uhd, LutInterpolation interpolation)
-{
-    return std::to_string(int(type)) + "/" + std::to_string(uhd) + "/" + std::to_string(int(interpolation));
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Arguments: vector level (0 scalar, 1 SSE4.1, 2 AVX2), UHD (0 1080p, 1 UHD), interpolation (0
 // trilinear, 1 tetrahedral); the calling thread alone, as FFmpeg's filter runs with one thread
 // below.
@@ -126,15 +114,11 @@ void BM_LutApply(benchmark::State& state, LutProcessingType type, TessarayPixelF
     std::mt19937 random(1);
     for (auto& byte : source)
         byte = static_cast<uint8_t>(random());
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!lut || !lut->apply({source.data(), destination.data(), size.width, size.height, pitch}, 0))
             state.SkipWithError("LUT not applied");
         benchmark::DoNotOptimize(destination.data());
     }
-    if (level == SimdLevel::Avx2)
-        peer_ratio::recordOursSeconds(caseName(type, state.range(1) != 0, interpolationArg(state)),
-                                      secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1)));
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
@@ -289,16 +273,13 @@ void BM_FfmpegLut3d(benchmark::State& state)
         return encoded;
     };
     int64_t pts = 0;
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!filterOne(pts++)) {
             state.SkipWithError("lut3d failed");
             return;
         }
     }
-    const double seconds = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
-    peer_ratio::reportPeerSeconds(state, caseName(layout.ours, uhd, interpolation), seconds);
 }
 
 void ffmpegCases(benchmark::internal::Benchmark* b)
@@ -399,3 +380,18 @@ void BM_FourThreadedFilters(benchmark::State& state)
 BENCHMARK(BM_FourThreadedFilters)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<peer_ratio::RatioCase> cases;
+    for (int layout : {0, 1})
+        for (int uhd : {0, 1})
+            for (int tetrahedral : {0, 1}) {
+                const std::string arguments = "/uhd:" + std::to_string(uhd) + "/tetrahedral:" + std::to_string(tetrahedral);
+                cases.push_back({std::string("BM_LutApply/") + (layout ? "v210" : "r210") + "/simd:2" + arguments,
+                                 "BM_FfmpegLut3d/layout:" + std::to_string(layout) + arguments,
+                                 std::string(layout ? "v210 " : "r210 ") + (uhd ? "UHD " : "1080p ") +
+                                     (tetrahedral ? "tetrahedral" : "trilinear")});
+            }
+    return peer_ratio::runPrintingRatios(argc, argv, cases, "lut3d's frame time over our AVX2 kernels'");
+}

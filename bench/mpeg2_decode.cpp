@@ -200,16 +200,12 @@ BENCHMARK(BM_Imx50Ffmpeg)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    peer_ratio::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<peer_ratio::RatioCase> cases;
     for (const char* form : {"XdcamHd", "Imx50"})
         for (const char* threads : {"1", "4"}) {
-            const double ours = reporter.time(std::string("BM_") + form + "Ours/threads:" + threads + "/real_time");
-            const double peer = reporter.time(std::string("BM_") + form + "Ffmpeg/threads:" + threads + "/real_time");
-            if (ours > 0 && peer > 0)
-                std::printf("%s, %s thread(s): FFmpeg's frame time / ours = %.2f\n", form, threads, peer / ours);
+            const std::string arguments = std::string("/threads:") + threads + "/real_time";
+            cases.push_back({std::string("BM_") + form + "Ours" + arguments, std::string("BM_") + form + "Ffmpeg" + arguments,
+                             std::string(form) + ", " + threads + " thread(s)"});
         }
-    benchmark::Shutdown();
-    return 0;
+    return peer_ratio::runPrintingRatios(argc, argv, cases, "FFmpeg's frame time over ours");
 }

@@ -2,11 +2,12 @@
 // picture): reading on the clip's reader thread, decoding on its decoder threads and delivery
 // in order, as fast as frames become ready. Its frames-per-second counter, and the same rate as
 // a multiple of real time (59.94), compare with FFmpeg decoding the same file into v210 beside
-// it, which prints its time a frame over ours ("ratio").
+// it; after the runs the program prints FFmpeg's time for the movie over ours ("ratio").
 
 #include "buffers/TessarayMediaAllocator.h"
 #include "playback/TessaraySinglePlaybackClip.h"
 
+#include "PeerRatio.h"
 #include "PlaybackBenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,6 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
     }
     const auto allocator = std::make_shared<TessarayMediaAllocator>(size_t(5120) * 1080, 4096, 24);
     int64_t delivered = 0;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         clip.activate(allocator);
         clip.initSchedPlayQueue(clip.getStartFrame());
@@ -48,7 +48,6 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
         frame = TessarayFrame(0);
         clip.deactivate();
     }
-    playbackbench::recordOurs(clock.secondsPerIteration(state) * double(state.iterations()), delivered);
     setRates(state, delivered);
 }
 
@@ -61,3 +60,10 @@ void BM_FfmpegDecodesTheSameMovie(benchmark::State& state)
 
 BENCHMARK(BM_PlaybackClipProResHq1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FfmpegDecodesTheSameMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv, {{"BM_PlaybackClipProResHq1080/real_time", "BM_FfmpegDecodesTheSameMovie/real_time", "ProRes HQ 1080"}},
+        "the ffmpeg program's time over ours");
+}

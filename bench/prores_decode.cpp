@@ -4,8 +4,8 @@
 // decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
 // with its alpha to "y416" and to 8-bit ARGB. FFmpeg's own decoder runs beside them on the same
 // HQ frames with the same thread counts (frame and slice threading), its planes packed into the
-// same "v210" or "2vuy" picture (libavcodec's v210 encoder, libswscale), and prints its time over
-// ours ("ratio", above 1 when ours is faster).
+// same "v210" or "2vuy" picture (libavcodec's v210 encoder, libswscale); after the runs the
+// program prints its time over ours ("ratio", above 1 when ours is faster).
 // The 8x8 inverse transform is measured alone, scalar reference against its SSE4.1 twin.
 
 #include "PeerPacker.h"
@@ -69,15 +69,6 @@ const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = tru
     return clip;
 }
 
-// The name under which our time of a case meets FFmpeg's: every argument.
-std::string caseName(const benchmark::State& state)
-{
-    std::string name;
-    for (int i = 0; i < 5; ++i)
-        name += std::to_string(state.range(i)) + "/";
-    return name;
-}
-
 // Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy"),
 // content (1 noisy, 0 easy).
 void BM_DecodeHqFrame(benchmark::State& state)
@@ -103,26 +94,25 @@ void BM_DecodeHqFrame(benchmark::State& state)
         }
         benchmark::DoNotOptimize(picture.data());
     }
-    peer_ratio::recordOursSeconds(caseName(state), clock.secondsPerIteration(state));
+    peer_ratio::countFrames(state, clock);
     destroyProResDecoder(&decoder);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The HQ cases: width, height, threads, format index, content.
+const std::vector<std::vector<int64_t>> kHqCases = {
+    {1920, 1080, 1, 0, 1}, {1920, 1080, 0, 0, 1}, {1920, 1080, 1, 1, 1}, {1920, 1080, 0, 1, 1},
+    {3840, 2160, 1, 0, 1}, {3840, 2160, 0, 0, 1}, {1920, 1080, 1, 0, 0}, {1920, 1080, 0, 0, 0},
+    {3840, 2160, 1, 0, 0}, {3840, 2160, 0, 0, 0},
+};
+const std::vector<std::string> kHqArgNames = {"width", "height", "threads", "2vuy", "noisy"};
+
 void hqCases(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"width", "height", "threads", "2vuy", "noisy"})
-        ->Args({1920, 1080, 1, 0, 1})
-        ->Args({1920, 1080, 0, 0, 1})
-        ->Args({1920, 1080, 1, 1, 1})
-        ->Args({1920, 1080, 0, 1, 1})
-        ->Args({3840, 2160, 1, 0, 1})
-        ->Args({3840, 2160, 0, 0, 1})
-        ->Args({1920, 1080, 1, 0, 0})
-        ->Args({1920, 1080, 0, 0, 0})
-        ->Args({3840, 2160, 1, 0, 0})
-        ->Args({3840, 2160, 0, 0, 0})
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    b->ArgNames(kHqArgNames);
+    for (const auto& arguments : kHqCases)
+        b->Args(arguments);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 BENCHMARK(BM_DecodeHqFrame)->Apply(hqCases);
 // FFmpeg's decoder on the frames of BM_DecodeHqFrame, its planes packed into the same picture.
@@ -167,7 +157,7 @@ void BM_FFmpegDecodeHqFrame(benchmark::State& state)
             }
             avcodec_send_packet(context, nullptr);
             takeReady();
-            peer_ratio::reportPeerSeconds(state, caseName(state), clock.secondsPerIteration(state));
+            peer_ratio::countFrames(state, clock);
             if (!packed)
                 state.SkipWithError("FFmpeg's picture was not packed");
         }
@@ -241,3 +231,18 @@ void BM_Idct8x8(benchmark::State& state)
 BENCHMARK(BM_Idct8x8)->Arg(0)->Arg(1);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<peer_ratio::RatioCase> cases;
+    for (const auto& arguments : kHqCases) {
+        std::string named;
+        for (size_t i = 0; i < arguments.size(); ++i)
+            named += "/" + kHqArgNames[i] + ":" + std::to_string(arguments[i]);
+        const std::string name = std::to_string(arguments[0]) + "x" + std::to_string(arguments[1]) +
+                                 (arguments[4] ? " noisy" : " easy") + (arguments[3] ? " to 2vuy, " : " to v210, ") +
+                                 (arguments[2] ? "one thread" : "the pool");
+        cases.push_back({"BM_DecodeHqFrame" + named + "/real_time", "BM_FFmpegDecodeHqFrame" + named + "/real_time", name});
+    }
+    return peer_ratio::runPrintingRatios(argc, argv, cases, "libavcodec's frame time over ours");
+}

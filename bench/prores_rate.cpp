@@ -3,7 +3,8 @@
 // v210 pictures (FFmpeg's through libavcodec's v210 decoder to its planes). Each run reports the
 // mean and largest frame against the profile's target (its nominal data rate) and maximum frame
 // size from our frame-size table, so the two encoders' spending can be read side by side; the
-// FFmpeg run also prints its time a frame over ours ("ratio", above 1 when ours is faster).
+// program also prints FFmpeg's time a frame over ours after the runs ("ratio", above 1 when ours
+// is faster).
 
 #include "PeerRatio.h"
 #include "RawCoder.h"
@@ -120,7 +121,6 @@ void BM_OursProResHqRate(benchmark::State& state)
     proResFrameSize(hq, 0, kWidth, kHeight, &maximum, nullptr);
     std::vector<uint8_t> output(static_cast<size_t>(maximum));
     SizeTally tally;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         const Picture& p = *pictures()[size_t(tally.frames % kFrames)];
         const ProResPixelBuffer source{const_cast<uint8_t*>(p.v210.data()), v210Pitch(kWidth), ProResPixelFormat::kV210,
@@ -132,7 +132,6 @@ void BM_OursProResHqRate(benchmark::State& state)
         }
         tally.add(size);
     }
-    peer_ratio::recordOursSeconds("hq", clock.secondsPerIteration(state));
     tally.report(state);
     destroyProResEncoder(&encoder);
 }
@@ -160,7 +159,6 @@ void BM_FFmpegProResKsHqRate(benchmark::State& state)
         state.SkipWithError("FFmpeg cannot open prores_ks");
     } else {
         int64_t sent = 0;
-        const peer_ratio::LoopClock clock;
         for (auto _ : state) {
             av_frame_unref(planes);
             if (avcodec_send_packet(unpacker.get(), pictures()[size_t(sent++ % kFrames)]->packet) < 0 ||
@@ -174,7 +172,6 @@ void BM_FFmpegProResKsHqRate(benchmark::State& state)
                 av_packet_unref(packet);
             }
         }
-        peer_ratio::reportPeerSeconds(state, "hq", clock.secondsPerIteration(state));
         tally.report(state);
     }
     av_frame_free(&planes);
@@ -186,3 +183,11 @@ BENCHMARK(BM_OursProResHqRate)->Iterations(kFrames * kPasses)->Unit(benchmark::k
 BENCHMARK(BM_FFmpegProResKsHqRate)->Iterations(kFrames * kPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string run = "/iterations:" + std::to_string(kFrames * kPasses) + "/real_time";
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_OursProResHqRate" + run, "BM_FFmpegProResKsHqRate" + run, "ProRes HQ 1080p"}},
+                                         "prores_ks's frame time over ours");
+}

@@ -4,8 +4,8 @@
 // same kind of frame into 16-bit (v210: 10-bit) planar pictures: its v210 decoder, and
 // libswscale from UYVY, from 10-bit RGB in a little-endian word with two spare top bits (it reads
 // neither "R10k" nor "r210") and from 16-bit big-endian RGBA (the "b64a" depth). Each FFmpeg
-// row prints its time over that of the SSE4.1 twins on the same layout ("ratio", above 1 when
-// ours is faster).
+// row's time over that of the SSE4.1 twins on the same layout is printed after the runs ("ratio",
+// above 1 when ours is faster).
 
 #include "PeerRatio.h"
 #include "prores/InputUnpackers.h"
@@ -48,7 +48,7 @@ Bytes randomBytes(size_t bytes)
     return b;
 }
 
-void BM_UnpackFrame(benchmark::State& state, const char* layout, uint32_t fourcc, int32_t chroma, int32_t pitch, int32_t bytesPerPixel)
+void BM_UnpackFrame(benchmark::State& state, uint32_t fourcc, int32_t chroma, int32_t pitch, int32_t bytesPerPixel)
 {
     setProResScalarOnly(state.range(0) == 0);
     if (state.range(0) == 1 && !proResSimdAvailable()) {
@@ -62,7 +62,6 @@ void BM_UnpackFrame(benchmark::State& state, const char* layout, uint32_t fourcc
     const auto row = randomBytes(size_t(rowPitch) * 16);
     const int blocksPerMb = chroma == 3 ? 12 : 8;
     const auto blocks = randomBytes(size_t(kMbColumns) * blocksPerMb * 128);
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         for (int my = 0; my < kMbRows; ++my) {
             const int lines = std::min(16, kHeight - 16 * my);
@@ -81,8 +80,6 @@ void BM_UnpackFrame(benchmark::State& state, const char* layout, uint32_t fourcc
         }
         benchmark::ClobberMemory();
     }
-    if (state.range(0) == 1)
-        peer_ratio::recordOursSeconds(layout, clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     setProResScalarOnly(false);
 }
@@ -119,7 +116,6 @@ void BM_FfmpegV210Decoder(benchmark::State& state)
         return;
     }
     const auto v210 = randomBytes(size_t(kV210Pitch) * kHeight);
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         packet->data = v210.get();
         packet->size = kV210Pitch * kHeight;
@@ -129,12 +125,11 @@ void BM_FfmpegV210Decoder(benchmark::State& state)
         }
         av_frame_unref(frame.get());
     }
-    peer_ratio::reportPeerSeconds(state, "v210_422", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // libswscale: a packed frame to planar 16-bit.
-void BM_Swscale(benchmark::State& state, const char* layout, AVPixelFormat from, int32_t pitch, AVPixelFormat to)
+void BM_Swscale(benchmark::State& state, AVPixelFormat from, int32_t pitch, AVPixelFormat to)
 {
     std::unique_ptr<SwsContext, SwsFree> sws(
         sws_getContext(kWidth, kHeight, from, kWidth, kHeight, to, SWS_POINT, nullptr, nullptr, nullptr));
@@ -153,24 +148,34 @@ void BM_Swscale(benchmark::State& state, const char* layout, AVPixelFormat from,
     const auto src = randomBytes(size_t(pitch) * kHeight);
     const uint8_t* srcPlanes[4] = {src.get()};
     const int srcPitches[4] = {pitch};
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         sws_scale(sws.get(), srcPlanes, srcPitches, 0, kHeight, out->data, out->linesize);
         benchmark::ClobberMemory();
     }
-    peer_ratio::reportPeerSeconds(state, layout, clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_UnpackFrame, v210_422, "v210_422", kV210, 2, kV210Pitch, 0)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_UnpackFrame, v210_422, kV210, 2, kV210Pitch, 0)->Arg(0)->Arg(1);
 BENCHMARK(BM_FfmpegV210Decoder);
-BENCHMARK_CAPTURE(BM_UnpackFrame, 2vuy_422, "2vuy_422", k2vuy, 2, kWidth * 2, 2)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_Swscale, uyvy_to_yuv422p16, "2vuy_422", AV_PIX_FMT_UYVY422, kWidth * 2, AV_PIX_FMT_YUV422P16LE);
-BENCHMARK_CAPTURE(BM_UnpackFrame, R10k_422, "R10k_422", kR10k, 2, kWidth * 4, 4)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_UnpackFrame, R10k_444, "R10k_444", kR10k, 3, kWidth * 4, 4)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_Swscale, x2rgb10le_to_yuv422p16, "R10k_422", AV_PIX_FMT_X2RGB10LE, kWidth * 4, AV_PIX_FMT_YUV422P16LE);
-BENCHMARK_CAPTURE(BM_Swscale, x2rgb10le_to_yuv444p16, "R10k_444", AV_PIX_FMT_X2RGB10LE, kWidth * 4, AV_PIX_FMT_YUV444P16LE);
-BENCHMARK_CAPTURE(BM_UnpackFrame, b64a_444, "b64a_444", kB64a, 3, kWidth * 8, 8)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_Swscale, rgba64be_to_yuv444p16, "b64a_444", AV_PIX_FMT_RGBA64BE, kWidth * 8, AV_PIX_FMT_YUV444P16LE);
+BENCHMARK_CAPTURE(BM_UnpackFrame, 2vuy_422, k2vuy, 2, kWidth * 2, 2)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_Swscale, uyvy_to_yuv422p16, AV_PIX_FMT_UYVY422, kWidth * 2, AV_PIX_FMT_YUV422P16LE);
+BENCHMARK_CAPTURE(BM_UnpackFrame, R10k_422, kR10k, 2, kWidth * 4, 4)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_UnpackFrame, R10k_444, kR10k, 3, kWidth * 4, 4)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_Swscale, x2rgb10le_to_yuv422p16, AV_PIX_FMT_X2RGB10LE, kWidth * 4, AV_PIX_FMT_YUV422P16LE);
+BENCHMARK_CAPTURE(BM_Swscale, x2rgb10le_to_yuv444p16, AV_PIX_FMT_X2RGB10LE, kWidth * 4, AV_PIX_FMT_YUV444P16LE);
+BENCHMARK_CAPTURE(BM_UnpackFrame, b64a_444, kB64a, 3, kWidth * 8, 8)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_Swscale, rgba64be_to_yuv444p16, AV_PIX_FMT_RGBA64BE, kWidth * 8, AV_PIX_FMT_YUV444P16LE);
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv,
+        {{"BM_UnpackFrame/v210_422/1", "BM_FfmpegV210Decoder", "v210 4:2:2"},
+         {"BM_UnpackFrame/2vuy_422/1", "BM_Swscale/uyvy_to_yuv422p16", "2vuy 4:2:2"},
+         {"BM_UnpackFrame/R10k_422/1", "BM_Swscale/x2rgb10le_to_yuv422p16", "R10k 4:2:2"},
+         {"BM_UnpackFrame/R10k_444/1", "BM_Swscale/x2rgb10le_to_yuv444p16", "R10k 4:4:4"},
+         {"BM_UnpackFrame/b64a_444/1", "BM_Swscale/rgba64be_to_yuv444p16", "b64a 4:4:4"}},
+        "FFmpeg's frame time over the SSE4.1 twins'");
+}

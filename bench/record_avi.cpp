@@ -3,8 +3,9 @@
 // file on tmpfs (/dev/shm), in frames per second. "channels_per_core" is how many 59.94 Hz
 // channels one processor core keeps up with, from the process's processor time. The peer is
 // FFmpeg muxing the same raw v210 frames and eight-channel sound into AVI with stream copy, on
-// the same tmpfs (it reads them from files there, the page cache); it prints its time a take
-// over ours with three frames on their way ("ratio", above 1 when ours is faster).
+// the same tmpfs (it reads them from files there, the page cache); after the runs the program
+// prints its time a take over ours with three frames on their way ("ratio", above 1 when ours is
+// faster).
 
 #include "AviPeerSupport.h"
 #include "PeerRatio.h"
@@ -149,9 +150,7 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
                                                             0, false, nullptr);
     double cpu = 0;
     uint64_t frames = 0;
-    std::chrono::duration<double> recording{};
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         CountingHandler handler;
         auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
         const double cpuStart = processSeconds();
@@ -164,7 +163,6 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
         }
         manager->close(false);
         manager->waitClosed();
-        recording += std::chrono::steady_clock::now() - start;
         cpu += processSeconds() - cpuStart;
         frames += handler.written.load();
         if (handler.written.load() != kFrames)
@@ -173,8 +171,6 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
         std::filesystem::remove(params.primaryPath);
         state.ResumeTiming();
     }
-    if (state.range(0) == 3 && state.iterations() > 0)
-        peer_ratio::recordOursSeconds("take", recording.count() / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["channels_per_core"] = double(frames) / cpu / kChannelRate;
     std::filesystem::remove_all(folder);
@@ -190,20 +186,23 @@ void BM_FfmpegAviMux1080p5994(benchmark::State& state)
     const std::string folder = benchFolder();
     avipeer::writeRawTake(folder, picture(), kFrames, kChannels, uint64_t(kFrames) * kSamplesPerFrame);
     const std::string command = avipeer::copyIntoAvi(folder, kChannels, folder + "/peer.avi");
-    std::chrono::duration<double> copying{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ffmpeg failed");
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        copying += took;
         state.SetIterationTime(took.count());
     }
-    if (state.iterations() > 0)
-        peer_ratio::reportPeerSeconds(state, "take", copying.count() / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FfmpegAviMux1080p5994)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv, {{"BM_RecordAvi1080p5994/3/real_time", "BM_FfmpegAviMux1080p5994/manual_time", "three frames on their way"}},
+        "the ffmpeg program's time a take over ours");
+}

@@ -1,8 +1,8 @@
 // The busiest picture conversions and scalers on 1080p and UHD frames, single-threaded, against
 // FFmpeg doing the same job on the same pictures (its v210 coder, which is where FFmpeg packs
-// and unpacks v210, and libswscale), and against memcpy of the same bytes. Each FFmpeg row prints
-// its time over that of ours at the best vector level of this processor ("ratio", above 1 when
-// ours is faster), so run the pairs in one run, e.g.
+// and unpacks v210, and libswscale), and against memcpy of the same bytes. After the runs the
+// program prints each FFmpeg row's time over that of ours at the best vector level of this
+// processor ("ratio", above 1 when ours is faster), so run the pairs in one run, e.g.
 //   build/release/bench/bench_video_convert --benchmark_min_time=0.3
 // Our cases take the vector level first (0 scalar twins, 1 SSE4.1, 2 AVX2), then the size
 // (0 1080p, 1 UHD; for the scalers the source size, the destination being the other one).
@@ -29,6 +29,7 @@ extern "C" {
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,16 +69,6 @@ Buffer randomBuffer(size_t bytes)
     return b;
 }
 
-// The name under which a pair's times meet: the job and the size index.
-std::string pairName(const char* job, int64_t size) { return std::string(job) + "/" + std::to_string(size); }
-
-// Our time of the pair when the kernels are the best this processor has.
-void recordBest(benchmark::State& state, const char* job, const peer_ratio::LoopClock& clock)
-{
-    if (videoSimdLevel() == videoSimdBest())
-        peer_ratio::recordOursSeconds(pairName(job, state.range(1)), clock.secondsPerIteration(state));
-}
-
 bool chooseKernels(benchmark::State& state)
 {
     const auto level = static_cast<SimdLevel>(state.range(0));
@@ -89,7 +80,7 @@ bool chooseKernels(benchmark::State& state)
     return true;
 }
 
-void BM_Convert(benchmark::State& state, const char* job, CscFormat from, CscFormat to)
+void BM_Convert(benchmark::State& state, CscFormat from, CscFormat to)
 {
     if (!chooseKernels(state))
         return;
@@ -99,12 +90,10 @@ void BM_Convert(benchmark::State& state, const char* job, CscFormat from, CscFor
     const auto dst = randomBuffer(size_t(dstPitch) * size.height);
     TessarayCSC csc(size.width, size.height, false, from, to);
     csc.setDestination(dst.get(), dstPitch);
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         csc.convert(src.get(), srcPitch);
         benchmark::ClobberMemory();
     }
-    recordBest(state, job, clock);
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
@@ -140,7 +129,7 @@ void BM_DecimateForPreview(benchmark::State& state, TessarayPixelFormat_t format
 
 using Scaler = void (*)(const uint8_t*, uint8_t*, int, int, int, int, int, int, int, int);
 
-void BM_Scale(benchmark::State& state, const char* job, Scaler scaler, CscFormat format)
+void BM_Scale(benchmark::State& state, Scaler scaler, CscFormat format)
 {
     if (!chooseKernels(state))
         return;
@@ -148,12 +137,10 @@ void BM_Scale(benchmark::State& state, const char* job, Scaler scaler, CscFormat
     const int srcPitch = linePitch(format, from.width), dstPitch = linePitch(format, to.width);
     const auto src = randomBuffer(size_t(srcPitch) * from.height);
     const auto dst = randomBuffer(size_t(dstPitch) * to.height);
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         scaler(src.get(), dst.get(), from.width, from.height, to.width, to.height, srcPitch, dstPitch, 0, to.height);
         benchmark::ClobberMemory();
     }
-    recordBest(state, job, clock);
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
@@ -199,7 +186,7 @@ struct FfmpegPath {
     bool resize; // the destination is the other size
 };
 
-void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
+void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
 {
     const Size in = sizeArg(state, 0), out = path.resize ? otherSize(state, 0) : in;
     const bool decodes = path.decode != AV_CODEC_ID_NONE, encodes = path.encode != AV_CODEC_ID_NONE;
@@ -229,7 +216,6 @@ void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
     int inputPitches[4] = {};
     if (!decodes)
         av_image_fill_arrays(inputPlanes, inputPitches, input.get(), path.from, in.width, in.height, 1);
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         uint8_t* const* planes = inputPlanes;
         const int* pitches = inputPitches;
@@ -253,7 +239,6 @@ void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
         av_frame_unref(decoded.get());
         benchmark::ClobberMemory();
     }
-    peer_ratio::reportPeerSeconds(state, pairName(job, state.range(0)), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -283,34 +268,34 @@ void peer(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->ArgName("uhd")
 } // namespace
 
 // Repacking (where we lead).
-BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, "v210_to_uyvy", V210, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, "v210_to_uyvy", FfmpegPath{kV210, kP10, AV_PIX_FMT_UYVY422, kRaw, SWS_POINT, false})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, "uyvy_to_v210", Uyvy8, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, "uyvy_to_v210", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, kP10, kV210, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, V210, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, FfmpegPath{kV210, kP10, AV_PIX_FMT_UYVY422, kRaw, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, Uyvy8, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, kP10, kV210, SWS_POINT, false})->Apply(peer);
 // v210 unpacked to 16 bits a sample: FFmpeg's v210 decoder alone.
-BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, "v210_to_16bit", V210, Uyvy16)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, "v210_to_16bit", FfmpegPath{kV210, kP10, kNone, kRaw, 0, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, V210, Uyvy16)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, FfmpegPath{kV210, kP10, kNone, kRaw, 0, false})->Apply(peer);
 // Colour conversion (FFmpeg has no packed 16-bit UYVY: its planar 16-bit 4:2:2 stands in; r210 goes
 // through libavcodec's r210 coder).
-BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, "v210_to_bgra", V210, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, "v210_to_bgra", FfmpegPath{kV210, kP10, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, "uyvy_to_bgra", Uyvy8, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, "uyvy_to_bgra", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, V210, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, FfmpegPath{kV210, kP10, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, Uyvy8, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, "v210_to_r210", V210, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, "v210_to_r210", FfmpegPath{kV210, kP10, kRgb10, kR210, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, V210, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, FfmpegPath{kV210, kP10, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, "uyvy16_to_r210", Uyvy16, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, "uyvy16_to_r210", FfmpegPath{kRaw, AV_PIX_FMT_YUV422P16LE, kRgb10, kR210, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, Uyvy16, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, FfmpegPath{kRaw, AV_PIX_FMT_YUV422P16LE, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, "r210_to_v210", R210, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, "r210_to_v210", FfmpegPath{kR210, kRgb10, kP10, kV210, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, R210, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, FfmpegPath{kR210, kRgb10, kP10, kV210, SWS_POINT, false})
     ->Apply(peer);
 // Bilinear scaling between 1080p and UHD; v210 is unpacked to planes and packed again around it.
-BENCHMARK_CAPTURE(BM_Scale, v210, "scale_v210", scaleV210Rows, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, "scale_v210", FfmpegPath{kV210, kP10, kP10, kV210, SWS_BILINEAR, true})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Scale, uyvy, "scale_uyvy", scaleUyvyRows, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, "scale_uyvy", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, kRaw, SWS_BILINEAR, true})
+BENCHMARK_CAPTURE(BM_Scale, v210, scaleV210Rows, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, FfmpegPath{kV210, kP10, kP10, kV210, SWS_BILINEAR, true})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Scale, uyvy, scaleUyvyRows, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, kRaw, SWS_BILINEAR, true})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, V210)->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, Uyvy8)->Apply(peer);
@@ -320,3 +305,22 @@ BENCHMARK_CAPTURE(BM_DecimateForPreview, yuv8, TsyPixelFormat::YUV8)->Apply(fact
 BENCHMARK_CAPTURE(BM_DecimateForPreview, yuv10, TsyPixelFormat::YUV10)->Apply(factors);
 BENCHMARK_CAPTURE(BM_DecimateForPreview, rgb10, TsyPixelFormat::RGB10)->Apply(factors);
 BENCHMARK_CAPTURE(BM_DecimateForPreview, rgb12, TsyPixelFormat::RGB12)->Apply(factors);
+
+int main(int argc, char** argv)
+{
+    // Our benchmark of each FFmpeg job.
+    const struct {
+        const char *ours, *peer;
+    } jobs[] = {{"BM_Convert/v210_to_uyvy", "v210_to_uyvy"},     {"BM_Convert/uyvy_to_v210", "uyvy_to_v210"},
+                {"BM_Convert/v210_to_16bit", "v210_to_16bit"},   {"BM_Convert/v210_to_bgra", "v210_to_bgra"},
+                {"BM_Convert/uyvy_to_bgra", "uyvy_to_bgra"},     {"BM_Convert/v210_to_r210", "v210_to_r210"},
+                {"BM_Convert/uyvy16_to_r210", "uyvy16_to_r210"}, {"BM_Convert/r210_to_v210", "r210_to_v210"},
+                {"BM_Scale/v210", "scale_v210"},                 {"BM_Scale/uyvy", "scale_uyvy"}};
+    const std::string best = "/simd:" + std::to_string(int(videoSimdBest()));
+    std::vector<peer_ratio::RatioCase> cases;
+    for (const auto& job : jobs)
+        for (const char* uhd : {"0", "1"})
+            cases.push_back({job.ours + best + "/uhd:" + uhd, std::string("BM_Ffmpeg/") + job.peer + "/uhd:" + uhd,
+                             job.peer + std::string(uhd[0] == '1' ? " UHD" : " 1080p")});
+    return peer_ratio::runPrintingRatios(argc, argv, cases, "FFmpeg's time over ours");
+}

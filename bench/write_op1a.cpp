@@ -1,8 +1,8 @@
 // Writing an OP1a take: 1000 1080p frames of ProRes HQ size (one real frame made by ffmpeg,
 // repeated) with eight mono 24-bit sound tracks, to tmpfs; beside it libavformat's MXF muxer
 // writing the same frame and sound 1000 times from memory into an OP1a file on the same tmpfs.
-// Frames per second are reported, and libavformat's time a take over ours ("ratio", above 1 when
-// ours is faster). The files are written in a scratch folder that goes when the program ends.
+// Frames per second are reported, and after the runs libavformat's time a take over ours ("ratio",
+// above 1 when ours is faster). The files are written in a scratch folder that goes when the program ends.
 // Built in CI, never run as a test:
 //   build/rel/bench/bench_write_op1a --benchmark_min_time=1
 
@@ -62,7 +62,6 @@ void BM_WriteOP1AProResHq(benchmark::State& state)
         return;
     }
     const std::string path = folder().file("ours.mxf");
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         auto file = mxf::MxfFile::openNew(path);
         OP1AWriter writer(*file, {25, 1}, false, false);
@@ -92,7 +91,6 @@ void BM_WriteOP1AProResHq(benchmark::State& state)
             return;
         }
     }
-    peer_ratio::recordOursSeconds("take", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
@@ -108,13 +106,11 @@ void BM_LibavformatMxfMuxerSameFrames(benchmark::State& state)
     }
     const mxf_muxer_peer::Take take{AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, 1920, 1080, kFrames, kChannels, false};
     const std::string path = folder().file("peer.mxf");
-    const peer_ratio::LoopClock clock;
     for (auto _ : state)
         if (!mxf_muxer_peer::write(path, take, frame, kSound)) {
             state.SkipWithError("libavformat could not write the take");
             return;
         }
-    peer_ratio::reportPeerSeconds(state, "take", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
@@ -123,4 +119,9 @@ BENCHMARK(BM_LibavformatMxfMuxerSameFrames)->Unit(benchmark::kMillisecond)->UseR
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv, {{"BM_WriteOP1AProResHq/real_time", "BM_LibavformatMxfMuxerSameFrames/real_time", "ProRes HQ take"}},
+        "libavformat's time a take over ours");
+}

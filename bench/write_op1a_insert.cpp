@@ -3,8 +3,8 @@
 // muxer writing the same pictures and sound from memory (the sound split into its tracks each
 // frame, as ours splits it) into a new file on the same tmpfs: it has no insert in place, so this
 // is the nearest work it does. Also the AES3 packing of one frame's eight channels (D-10 sound).
-// Frames per second are reported, and libavformat's time a take over ours ("ratio", above 1 when
-// ours is faster). The files are written in a scratch folder that goes when the program ends.
+// Frames per second are reported, and after the runs libavformat's time a take over ours ("ratio",
+// above 1 when ours is faster). The files are written in a scratch folder that goes when the program ends.
 // Built in CI, never run as a test:
 //   build/rel/bench/bench_write_op1a_insert --benchmark_min_time=1
 
@@ -79,7 +79,6 @@ void BM_InsertDnxFrames(benchmark::State& state)
     video->setUsedLength(picture.size());
     TessarayEncoderParams params;
     params.codec = 17; // DNxHR
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayOP1AInsertWriter writer;
         if (!writer.open(folder().file("dnx.mxf"), params)) {
@@ -95,7 +94,6 @@ void BM_InsertDnxFrames(benchmark::State& state)
         }
         writer.close();
     }
-    peer_ratio::recordOursSeconds("take", clock.secondsPerIteration(state));
     state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InsertDnxFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -112,14 +110,12 @@ void BM_LibavformatMxfMuxerSameFrames(benchmark::State& state)
     const mxf_muxer_peer::Take take{AV_CODEC_ID_DNXHD, FF_PROFILE_DNXHR_LB, 1920, 1080, int(kFrames), int(kChannels),
                                     true};
     const std::string path = folder().file("peer.mxf");
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (!mxf_muxer_peer::write(path, take, picture, pcm)) {
             state.SkipWithError("libavformat could not write the take");
             return;
         }
     }
-    peer_ratio::reportPeerSeconds(state, "take", clock.secondsPerIteration(state));
     state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
 }
@@ -136,3 +132,10 @@ void BM_Aes3Element(benchmark::State& state)
 BENCHMARK(BM_Aes3Element);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(
+        argc, argv, {{"BM_InsertDnxFrames/real_time", "BM_LibavformatMxfMuxerSameFrames/real_time", "DNxHR LB take"}},
+        "libavformat's time a take over ours");
+}
