@@ -52,15 +52,16 @@ void UIManager::switchToTimecodeTab(size_t channelIndex)
     switchToPreferencesView(channelIndex, encoderCountOf(channel(channelIndex)) + kFirstEncoderTab);
 }
 
+// The machines with the card conversions' tab, vlc and vlb, have it after the timecode tab.
 void UIManager::switchToPrefsTab(size_t channelIndex)
 {
-    switchToPreferencesView(channelIndex, encoderCountOf(channel(channelIndex)) + kFirstEncoderTab + 1);
+    const int afterEncoders = vlc() || vlb() ? 2 : 1;
+    switchToPreferencesView(channelIndex, encoderCountOf(channel(channelIndex)) + kFirstEncoderTab + afterEncoders);
 }
 
 void UIManager::switchToSignalGeneratorTab(int channelIndex)
 {
     const auto index = size_t(channelIndex);
-    // The machines with one more tab before it: vlc and vlb.
     const int afterEncoders = vlc() || vlb() ? 3 : 2;
     switchToPreferencesView(index, encoderCountOf(channel(index)) + kFirstEncoderTab + afterEncoders);
 }
