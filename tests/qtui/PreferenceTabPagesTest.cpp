@@ -102,6 +102,21 @@ TEST_F(PreferenceTabPagesTest, EveryTabWithAPageOpensByTouchWithoutAWarning)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
+TEST_F(PreferenceTabPagesTest, AProjectWithOneEncoderShowsOneOnTheOverview)
+{
+    setSyscfg(kSyscfg8Inputs);
+    addChannel();
+    ASSERT_EQ(channel->projectSettingsObject()->numEncoders(), 1u);
+    ASSERT_TRUE(openSetup());
+    ASSERT_TRUE(page.showsItem("overviewEncoder_0"));
+    EXPECT_EQ(page.item("overviewEncoder_1"), nullptr);
+    EXPECT_EQ(static_cast<Tab*>(channel->preferencesTabs()->tab(3))->source(), "TC.qml");
+    ASSERT_TRUE(page.tap("tab1"));
+    ASSERT_TRUE(page.showsItem("inputAudioChannels_2"));
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
 TEST_F(PreferenceTabPagesTest, TheButtonsUnderTheTabsOpenTheirSetupPages)
 {
     addChannel();
