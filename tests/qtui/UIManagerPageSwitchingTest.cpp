@@ -91,6 +91,26 @@ TEST_F(UIManagerPageSwitchingTest, ThePreferenceSlotsOpenTheTabsAfterTheProjects
     EXPECT_EQ(encoder->index(), 1);
 }
 
+// A channel without an input starts its tabs with the timecode one.
+TEST_F(UIManagerPageSwitchingTest, ThePreferenceSlotsOfAChannelThatOnlyPlaysStartAtItsTimecodeTab)
+{
+    auto* player = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 2, &ui);
+    ui.addChannel(player);
+    const std::vector<std::pair<std::function<void(UIManager&)>, const char*>> cases = {
+        {[](UIManager& ui) { ui.switchToTimecodeTab(2); }, "TC.qml"},
+        {[](UIManager& ui) { ui.switchToPrefsTab(2); }, "Prefs.qml"},
+        {[](UIManager& ui) { ui.switchToSignalGeneratorTab(2); }, "SignalGenerator.qml"},
+    };
+    for (const auto& [open, source] : cases) {
+        SCOPED_TRACE(source);
+        open(ui);
+        const auto* tab = static_cast<Tab*>(player->preferencesTabs()->tab(ui.preferencesView()->currentIndex()));
+        EXPECT_EQ(tab->source(), source);
+        EXPECT_LT(ui.preferencesView()->currentIndex(), player->preferencesTabs()->count());
+        closePages();
+    }
+}
+
 TEST_F(UIManagerPageSwitchingTest, OpeningThePreferencesOnTopOnlyChangesTheTab)
 {
     ui.switchToInputTab(0);
