@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQml 2.15
 import Tessaray 1.0
 import "Components"
 import "Preferences" as Preferences
@@ -13,8 +14,22 @@ Item {
 
     property ChannelUIManager channel: null
     readonly property TabManager tabs: channel ? channel.preferencesTabs : null
-    property int currentIndex: 0
-    readonly property QtObject currentTab: tabs ? tabs.tab(currentIndex) : null
+    // The UI manager's slots open the page on a tab of their choice.
+    readonly property int currentIndex: ui.preferencesView().currentIndex
+    // Read again when the encode tabs follow a new project's encoders.
+    property int tabsRevision: 0
+    readonly property QtObject currentTab: tabs && tabsRevision >= 0 ? tabs.tab(currentIndex) : null
+
+    // The character output is set up for this channel's first output, the KML for its master
+    // encoder; the other pages open on what they showed last.
+    function openSetupPage(getter) {
+        if (getter === "charoutSetupView")
+            ui.switchToCharoutConfig(page.channel.number, 0)
+        else if (getter === "writeKMLSetupView")
+            ui.writeKMLSetupView().open(0)
+        else
+            ui[getter]().open()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -27,8 +42,8 @@ Item {
             tabs: page.tabs && page.tabs.count() > 0 ? page.tabs : null
             title: qsTr("setup")
             currentIndex: page.currentIndex
-            pages: ["Conv.qml"]
-            onTabChosen: page.currentIndex = index
+            pages: ["Overview.qml", "Input.qml", "Conv.qml"]
+            onTabChosen: ui.preferencesView().currentIndex = index
             onBackClicked: ui.switchBack()
         }
 
@@ -38,6 +53,11 @@ Item {
             Layout.fillHeight: true
             source: page.currentTab && header.pages.indexOf(page.currentTab.source) >= 0
                     ? Qt.resolvedUrl("Preferences/" + page.currentTab.source) : ""
+            // The conversion page shows the machine's values and takes no channel.
+            onLoaded: {
+                if ("channel" in item)
+                    item.channel = Qt.binding(function () { return page.channel })
+            }
         }
 
         Flow {
@@ -94,6 +114,37 @@ Item {
                 text: qsTr("audio\nrouting")
                 onClicked: ui.audioRoutingView().open(0)
             }
+
+            // The setup pages that no tab page opens, by the getter of each page's controller.
+            Repeater {
+                model: [
+                    ["charoutSetupView", qsTr("character\noutput")],
+                    ["dppMetadataView", qsTr("DPP\nmetadata")],
+                    ["deckEmulationView", qsTr("deck\nemulation")],
+                    ["defineAudioLabelsView", qsTr("audio\nlabels")],
+                    ["defineWildcardsView", qsTr("wildcards")],
+                    ["editSourceTCOffsetsView", qsTr("source TC\noffsets")],
+                    ["imageCaptureSetupView", qsTr("image\ncapture")],
+                    ["inputAudioDelaysView", qsTr("input audio\ndelays")],
+                    ["interplaySetupView", qsTr("asset\nservice")],
+                    ["jogModeSetupView", qsTr("jog mode")],
+                    ["overlaysSetupView", qsTr("overlays")],
+                    ["textBurnView", qsTr("text burn")],
+                    ["writeKMLSetupView", qsTr("KML")],
+                    ["analysisSetupView", qsTr("analysis")],
+                    ["audioToneView", qsTr("audio tone")],
+                    ["projectManagerView", qsTr("project\nmanager")]
+                ]
+
+                PageButton {
+                    objectName: modelData[0] + "Button"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: modelData[1]
+                    enabled: modelData[0] !== "charoutSetupView" || page.channel !== null
+                    onClicked: page.openSetupPage(modelData[0])
+                }
+            }
         }
     }
 
@@ -112,5 +163,13 @@ Item {
         property: "tab"
         value: page.currentTab
         when: tabPage.status === Loader.Ready
+        restoreMode: Binding.RestoreNone
+    }
+
+
+    Connections {
+        target: page.tabs
+        function onRowsInserted() { ++page.tabsRevision }
+        function onRowsRemoved() { ++page.tabsRevision }
     }
 }

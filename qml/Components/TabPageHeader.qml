@@ -45,7 +45,11 @@ RowLayout {
             checkable: true
             checked: index === header.currentIndex
             enabled: header.hasPage(index)
-            onClicked: header.tabChosen(index)
+            // The tap toggled the button; the current index says which one is checked.
+            onClicked: {
+                header.tabChosen(index)
+                checked = Qt.binding(function () { return index === header.currentIndex })
+            }
         }
     }
 

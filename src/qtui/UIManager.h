@@ -391,8 +391,10 @@ public slots:
     // The preferences page of channel `channelIndex` on tab `tabIndex` (the channel is selected
     // first; a refused selection still opens the page). Already on top, only the tab changes.
     // The tabs: 0 overview, 1 input, 2 + i encoder i, then with E encoders in the channel's
-    // project E + 2 timecode, E + 3 prefs, and the signal generator at E + 4, or at E + 5 on the
-    // machines whose extra tab comes before it (vlc, vlb).
+    // project E + 2 timecode, E + 3 prefs and E + 4 the signal generator; on the machines with the
+    // card conversions' tab after the timecode one (vlc, vlb) prefs and the signal generator come
+    // one later. A channel that only plays has no overview, input or encode tabs: its timecode
+    // tab is tab 0.
     void switchToPreferencesView(size_t channelIndex, int tabIndex);
     void switchToPreferencesView(size_t channelIndex);
     void switchToOverviewTab(size_t channelIndex);

@@ -24,6 +24,13 @@ int encoderCountOf(const ChannelUIManager* channel)
     return project ? int(project->numEncoders()) : 0;
 }
 
+// The overview, input and encode tabs come first on a channel that records; a channel that only
+// plays starts with the timecode tab.
+int timecodeTabOf(const ChannelUIManager* channel)
+{
+    return channel && channel->readOnly() ? 0 : encoderCountOf(channel) + kFirstEncoderTab;
+}
+
 } // namespace
 
 void UIManager::switchToPreferencesView(size_t channelIndex, int tabIndex)
@@ -49,20 +56,21 @@ void UIManager::switchToEncoderTab(size_t channelIndex, int encoderIndex)
 // current one when the selection is refused.
 void UIManager::switchToTimecodeTab(size_t channelIndex)
 {
-    switchToPreferencesView(channelIndex, encoderCountOf(channel(channelIndex)) + kFirstEncoderTab);
+    switchToPreferencesView(channelIndex, timecodeTabOf(channel(channelIndex)));
 }
 
+// The machines with the card conversions' tab, vlc and vlb, have it after the timecode tab.
 void UIManager::switchToPrefsTab(size_t channelIndex)
 {
-    switchToPreferencesView(channelIndex, encoderCountOf(channel(channelIndex)) + kFirstEncoderTab + 1);
+    const int afterTimecode = vlc() || vlb() ? 2 : 1;
+    switchToPreferencesView(channelIndex, timecodeTabOf(channel(channelIndex)) + afterTimecode);
 }
 
 void UIManager::switchToSignalGeneratorTab(int channelIndex)
 {
     const auto index = size_t(channelIndex);
-    // The machines with one more tab before it: vlc and vlb.
-    const int afterEncoders = vlc() || vlb() ? 3 : 2;
-    switchToPreferencesView(index, encoderCountOf(channel(index)) + kFirstEncoderTab + afterEncoders);
+    const int afterTimecode = vlc() || vlb() ? 3 : 2;
+    switchToPreferencesView(index, timecodeTabOf(channel(index)) + afterTimecode);
 }
 
 void UIManager::switchToAddToExistingPlaylistView()

@@ -91,11 +91,7 @@ void AudioRoutingSettings::initAudioRoutingData()
     if (!known)
         routing = {{kDigital, 0}, {kDigital, 1}};
     size_t count = routing.size();
-    auto acceptable = [&](size_t n) {
-        return isValidNumAudioChannels(m_wrapper, m_codec, int(n)) && n <= TrackCount &&
-               (m_wrapper != TsyWrapper::MOV || n % 2 == 0);
-    };
-    while (count > 0 && !acceptable(count))
+    while (count > 0 && !recordable(count))
         routing.resize(--count);
     if (count == 0 && m_wrapper == TsyWrapper::DPP)
         routing = {{kDigital, 0}, {kDigital, 1}, {kDigital, 2}, {kDigital, 3}};
@@ -106,6 +102,24 @@ void AudioRoutingSettings::initAudioRoutingData()
     if (count == 0 && m_wrapper == TsyWrapper::MOVWav)
         routing.push_back({m_audioInput == 0 ? kSilent : kDigital, 0});
     emit audioRoutingDataChanged();
+}
+
+bool AudioRoutingSettings::recordable(size_t count) const
+{
+    return isValidNumAudioChannels(m_wrapper, m_codec, int(count)) && count <= TrackCount &&
+           (m_wrapper != TsyWrapper::MOV || count % 2 == 0);
+}
+
+bool AudioRoutingSettings::setNumAudioChannelsToWrite(int count)
+{
+    if (count < 1 || !recordable(size_t(count)))
+        return false;
+    TessarayAudioRoutingData routing = audioRoutingData();
+    for (int track = int(routing.size()); track < count; ++track)
+        routing.push_back({kDigital, track});
+    routing.resize(size_t(count));
+    setAudioRoutingData(routing);
+    return true;
 }
 
 void AudioRoutingSettings::setAudioRoutingData(const TessarayAudioRoutingData& routing)

@@ -59,6 +59,10 @@ public:
     // "8 ch", or "off" for an empty list.
     QString numAudioChannelsToWrite() { return QString::fromStdString(channelCountToText()); }
     Q_INVOKABLE int numAudioChannelsToWriteInt() { return int(audioRoutingData().size()); }
+    // The active list cut or lengthened to `count` tracks, a new track taking the input channel
+    // of its own number (silence past the input's channels), and announced; false, with nothing
+    // changed, for a count the encoder cannot record.
+    Q_INVOKABLE bool setNumAudioChannelsToWrite(int count);
 
     const TessarayAudioLevels& audioChannelLevels() const { return m_levels; }
     // Kept at 32 entries: extra ones are dropped, missing ones are 0 (unity). Always announced.
@@ -115,6 +119,8 @@ signals:
 
 private:
     std::string channelCountToText();
+    // The encoder's wrapper and codec can record `count` tracks, and the page has that many.
+    bool recordable(size_t count) const;
 
     std::map<TessarayAudioInput, TessarayAudioRoutingData> m_routing;
     TessarayAudioLevels m_levels;

@@ -11,6 +11,7 @@
 #include "base/SystemInfo.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/preferences/ConvTab.h"
 #include "qtui/ui/preferences/ConversionModels.h"
@@ -101,10 +102,16 @@ TEST_F(ConvPageTest, TheTabIsMadeOnlyOnEightProcessorsWithADeckLinkCardFirst)
         const MachineScope machine(c.processors, c.vendors);
         ChannelUIManager channel(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
         TabManager* tabs = channel.preferencesTabs();
-        ASSERT_EQ(tabs->count(), c.tab ? 1 : 0);
+        // A channel without an input has no overview, input or encode tabs: the conversions
+        // come after the timecode tab.
+        QStringList sources;
+        for (int i = 0; i < tabs->count(); ++i)
+            sources << static_cast<Tab*>(tabs->tab(i))->source();
+        EXPECT_EQ(sources, c.tab ? QStringList({"TC.qml", "Conv.qml", "Prefs.qml", "SignalGenerator.qml"})
+                                 : QStringList({"TC.qml", "Prefs.qml", "SignalGenerator.qml"}));
         if (!c.tab)
             continue;
-        auto* conv = qobject_cast<ConvTab*>(tabs->tab(0));
+        auto* conv = qobject_cast<ConvTab*>(tabs->tab(1));
         ASSERT_NE(conv, nullptr);
         EXPECT_EQ(conv->title(), "conv");
         EXPECT_EQ(conv->source(), "Conv.qml");
@@ -194,8 +201,8 @@ TEST_F(ConvPageTest, ThePageOpensFromTheSetupPageAndATapStoresTheChoice)
     MainPageView page;
     ASSERT_TRUE(page.load(ui));
     ASSERT_TRUE(page.tap("setupButton"));
-    ASSERT_TRUE(page.showsItem("tab0"));
-    ASSERT_TRUE(page.tap("tab0"));
+    ASSERT_TRUE(page.showsItem("tab1"));
+    ASSERT_TRUE(page.tap("tab1"));
     ASSERT_TRUE(page.showsItem("Conv"));
     EXPECT_NE(page.item("hdmi3DOutputPacking"), nullptr);
 

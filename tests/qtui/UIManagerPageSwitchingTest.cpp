@@ -9,6 +9,7 @@
 #include "library/TessarayDriveDB.h"
 #include "qtui/ChannelController.h"
 #include "qtui/FileManager.h"
+#include "qtui/ui/channel/PreferenceTabs.h"
 #include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -50,21 +51,26 @@ struct TabCase {
     std::function<void(UIManager&)> open;
     MachineFlags machine;
     int tab;
+    // The page of the channel's tab there; empty where the test machine has no such tab (the
+    // machines with the conversions' tab).
+    const char* source;
 };
 
 TEST_F(UIManagerPageSwitchingTest, ThePreferenceSlotsOpenTheTabsAfterTheProjectsEncoders)
 {
     ASSERT_EQ(ui.channel(1)->projectSettingsObject()->numEncoders(), 2u);
     const std::vector<TabCase> cases = {
-        {"overview", [](UIManager& ui) { ui.switchToOverviewTab(1); }, {}, 0},
-        {"input", [](UIManager& ui) { ui.switchToInputTab(1); }, {}, 1},
-        {"encoder 1", [](UIManager& ui) { ui.switchToEncoderTab(1, 1); }, {}, 3},
-        {"timecode", [](UIManager& ui) { ui.switchToTimecodeTab(1); }, {}, 4},
-        {"prefs", [](UIManager& ui) { ui.switchToPrefsTab(1); }, {}, 5},
-        {"signal generator", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {}, 6},
-        {"signal generator, vlc", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {.vlc = true}, 7},
-        {"signal generator, vlb", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {.vlb = true}, 7},
-        {"a tab by number", [](UIManager& ui) { ui.switchToPreferencesView(1, 9); }, {}, 9},
+        {"overview", [](UIManager& ui) { ui.switchToOverviewTab(1); }, {}, 0, "Overview.qml"},
+        {"input", [](UIManager& ui) { ui.switchToInputTab(1); }, {}, 1, "Input.qml"},
+        {"encoder 1", [](UIManager& ui) { ui.switchToEncoderTab(1, 1); }, {}, 3, "Encode.qml"},
+        {"timecode", [](UIManager& ui) { ui.switchToTimecodeTab(1); }, {}, 4, "TC.qml"},
+        {"prefs", [](UIManager& ui) { ui.switchToPrefsTab(1); }, {}, 5, "Prefs.qml"},
+        {"prefs, vlc", [](UIManager& ui) { ui.switchToPrefsTab(1); }, {.vlc = true}, 6, ""},
+        {"prefs, vlb", [](UIManager& ui) { ui.switchToPrefsTab(1); }, {.vlb = true}, 6, ""},
+        {"signal generator", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {}, 6, "SignalGenerator.qml"},
+        {"signal generator, vlc", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {.vlc = true}, 7, ""},
+        {"signal generator, vlb", [](UIManager& ui) { ui.switchToSignalGeneratorTab(1); }, {.vlb = true}, 7, ""},
+        {"a tab by number", [](UIManager& ui) { ui.switchToPreferencesView(1, 9); }, {}, 9, ""},
     };
     for (const TabCase& row : cases) {
         SCOPED_TRACE(row.slot);
@@ -73,8 +79,35 @@ TEST_F(UIManagerPageSwitchingTest, ThePreferenceSlotsOpenTheTabsAfterTheProjects
         EXPECT_EQ(ui.top(), ui.preferencesView());
         EXPECT_EQ(ui.preferencesView()->currentIndex(), row.tab);
         EXPECT_EQ(ui.currentChannel(), ui.channel(1));
+        if (*row.source) {
+            const auto* tab = static_cast<Tab*>(ui.channel(1)->preferencesTabs()->tab(row.tab));
+            EXPECT_EQ(tab->source(), row.source);
+        }
         closePages();
         ui.setCurrentChannelByIndex(0);
+    }
+    const auto* encoder = qobject_cast<EncodeTab*>(ui.channel(1)->preferencesTabs()->tab(3));
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_EQ(encoder->index(), 1);
+}
+
+// A channel without an input starts its tabs with the timecode one.
+TEST_F(UIManagerPageSwitchingTest, ThePreferenceSlotsOfAChannelThatOnlyPlaysStartAtItsTimecodeTab)
+{
+    auto* player = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 2, &ui);
+    ui.addChannel(player);
+    const std::vector<std::pair<std::function<void(UIManager&)>, const char*>> cases = {
+        {[](UIManager& ui) { ui.switchToTimecodeTab(2); }, "TC.qml"},
+        {[](UIManager& ui) { ui.switchToPrefsTab(2); }, "Prefs.qml"},
+        {[](UIManager& ui) { ui.switchToSignalGeneratorTab(2); }, "SignalGenerator.qml"},
+    };
+    for (const auto& [open, source] : cases) {
+        SCOPED_TRACE(source);
+        open(ui);
+        const auto* tab = static_cast<Tab*>(player->preferencesTabs()->tab(ui.preferencesView()->currentIndex()));
+        EXPECT_EQ(tab->source(), source);
+        EXPECT_LT(ui.preferencesView()->currentIndex(), player->preferencesTabs()->count());
+        closePages();
     }
 }
 

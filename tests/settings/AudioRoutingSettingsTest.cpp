@@ -101,6 +101,38 @@ TEST_F(AudioRoutingSettingsTest, EachInputKeepsItsOwnRoutingAndSilencesWhatItCan
     EXPECT_EQ(copy.audioRoutingDataFor(kAes2).size(), 0u);
 }
 
+// A count keeps the tracks already routed and takes the input's channels for the new ones; one
+// the encoder cannot record changes nothing.
+TEST_F(AudioRoutingSettingsTest, ACountOfTracksIsTakenOnlyWhereTheEncoderRecordsIt)
+{
+    const struct {
+        TessarayWrapper wrapper;
+        TessarayCodec codec;
+        int count;
+        bool taken;
+        const char* expected;
+    } cases[] = {
+        {TsyWrapper::MOV, TsyCodec::ProRes, 4, true, "s0d1d2d3"},
+        {TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1, true, "s0"},
+        {TsyWrapper::MOV, TsyCodec::ProRes, 3, false, "s0d1"},
+        {TsyWrapper::MP4, TsyCodec::H264Cpu, 4, false, "s0d1"},
+        {TsyWrapper::MOV, TsyCodec::ProRes, 0, false, "s0d1"},
+        // The 8-channel input cannot feed the last two.
+        {TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 10, true, "s0d1d2d3d4d5d6d7s8s9"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.wrapper) + " " + std::to_string(row.count));
+        AudioRoutingSettings audio;
+        audio.setAudioInput(kSdi8);
+        audio.setEncoderFormat(row.wrapper, row.codec);
+        audio.setAudioRoutingData({{kSilent, 0}, {kDigital, 1}});
+        QSignalSpy changes(&audio, &AudioRoutingSettings::audioRoutingDataChanged);
+        EXPECT_EQ(audio.setNumAudioChannelsToWrite(row.count), row.taken);
+        EXPECT_EQ(routingText(audio.audioRoutingData()), row.expected);
+        EXPECT_EQ(changes.count(), row.taken ? 1 : 0);
+    }
+}
+
 TEST_F(AudioRoutingSettingsTest, EveryWriteIsStoredFittedAndAnnounced)
 {
     AudioRoutingSettings audio;

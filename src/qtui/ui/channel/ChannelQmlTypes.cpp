@@ -9,6 +9,7 @@
 #include "qtui/ui/channel/EditPointsSynchronizer.h"
 #include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/channel/PlaybackGang.h"
+#include "qtui/ui/channel/PreferenceTabs.h"
 
 void registerChannelQmlTypes(const QmlModule& module)
 {
@@ -17,6 +18,7 @@ void registerChannelQmlTypes(const QmlModule& module)
     AudioOverlayManager::registerQmlType(module);
     CaptureGang::registerQmlType(module);
     PlaybackGang::registerQmlType(module);
+    EncodeTab::registerQmlType(module);
     module.uncreatable<InsertRecordController>("InsertRecordController");
     module.uncreatable<EditPointsSynchronizer>("EditPointsSynchronizer");
 }

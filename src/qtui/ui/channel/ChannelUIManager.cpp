@@ -9,7 +9,6 @@
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelPlaybackHost.h"
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
-#include "qtui/ui/preferences/ConvTab.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
 #include "qtui/ui/record/CaptureUnit.h"
 #include "settings/DriveAssignmentSettings.h"
@@ -76,8 +75,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     buildInsertEditing();
     if (driveMgr && driveDB)
         buildClipManager(driveMgr, driveDB);
-    if (ConvTab::offeredOnThisMachine())
-        m_tabs->addTab(new ConvTab(ConvTab::hdmiOnThisMachine(), m_tabs));
+    buildPreferencesTabs();
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);

@@ -397,6 +397,10 @@ private:
     void emitReRead();
     void syncAudioChannelCounts();
     void showPopupError(const QString& message) const;
+    // The preference tabs in their order; on a recording channel the encode tabs follow the
+    // encoders of the project the channel holds.
+    void buildPreferencesTabs();
+    void followEncoderCount();
     // True when, for another channel index below the UI manager's count, that entry of this
     // channel's project or that channel's own entry `holds` the value in question.
     bool usedByOtherChannel(const std::function<bool(const ChannelSpecificSettings&)>& holds) const;

@@ -31,6 +31,23 @@ void TabManager::addTab(Tab* tab)
     m_tabs.push_back(tab);
 }
 
+void TabManager::insertTab(int position, Tab* tab)
+{
+    beginInsertRows(QModelIndex(), position, position);
+    tab->setParent(this);
+    m_tabs.insert(m_tabs.begin() + position, tab);
+    endInsertRows();
+}
+
+void TabManager::removeTab(int position)
+{
+    beginRemoveRows(QModelIndex(), position, position);
+    Tab* tab = m_tabs[size_t(position)];
+    m_tabs.erase(m_tabs.begin() + position);
+    endRemoveRows();
+    delete tab;
+}
+
 QObject* TabManager::tab(int index) const
 {
     index = std::min(index, count() - 1);

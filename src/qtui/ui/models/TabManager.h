@@ -1,7 +1,8 @@
 #pragma once
 // The row of tabs of one page as a list model: one role, "tab", that hands QML the tab
-// object. Tabs are added only while their owner is being built, before any view uses the
-// model, so adding one sends no row notifications.
+// object. Most rows are fixed: their tabs are added while their owner is being built, before any
+// view uses the model, so adding one sends no row notifications. A row that follows its owner's
+// data (one tab per encoder of a channel's project) inserts and removes tabs with notifications.
 
 #include <QAbstractListModel>
 
@@ -26,6 +27,10 @@ public:
 
     // Takes the tab as a Qt child and appends it.
     void addTab(Tab* tab);
+    // Takes the tab as a Qt child and shows it at `position` (0 to count).
+    void insertTab(int position, Tab* tab);
+    // Drops the tab at `position` from the row and deletes it.
+    void removeTab(int position);
 
     static void registerQmlType(const QmlModule& module);
 
