@@ -52,7 +52,6 @@ ColumnLayout {
                 width: Math.max(choice.buttonWidth, implicitWidth)
                 height: Theme.rowHeight
                 text: model.name
-                enabled: choice.enabled
                 checked: model.value === choice.current
                 onClicked: choice.chosen(model.value)
             }

@@ -13,6 +13,7 @@ Item {
     id: page
     objectName: "Prefs"
 
+    // Both set by the setup page; all the page shows is the channel's.
     property QtObject tab: null
     property ChannelUIManager channel: null
     readonly property ChannelSpecificSettings settings: channel ? channel.channelSettings : null

@@ -12,6 +12,7 @@ Item {
     id: page
     objectName: "SignalGenerator"
 
+    // Both set by the setup page; all the page shows is the channel's.
     property QtObject tab: null
     property ChannelUIManager channel: null
     readonly property InputSettings input: channel && channel.projectSettings ? channel.projectSettings.input : null
