@@ -79,4 +79,14 @@ QtObject {
     // faders' height.
     readonly property int routingChannelWidth: 28
     readonly property int routingFaderHeight: 300
+
+    // The setup pages: a text field for a name or an address, and one for a number or a
+    // timecode; a choice button, the space between a setting's name and its control and
+    // between columns of settings.
+    readonly property int fieldWidth: 240
+    readonly property int wideFieldWidth: 480
+    readonly property int shortFieldWidth: 130
+    readonly property int choiceWidth: 90
+    readonly property int settingSpacing: 8
+    readonly property int settingColumnSpacing: 16
 }
