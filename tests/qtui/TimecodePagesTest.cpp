@@ -3,15 +3,22 @@
 // keypads and the cue keypad, each opened as the operator opens it and driven by touch.
 
 #include "MainPageView.h"
+#include "PlaylistPageRig.h"
 #include "SystemChannelsRig.h"
 
 #include "qtui/FileManager.h"
 #include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/playback/PlaybackManager.h"
 #include "settings/AutomationSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/InsertModeSettings.h"
+#include "settings/ProjectFile.h"
 #include "settings/ProjectSettings.h"
+#include "utils/Syscfg.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 
 #include <gtest/gtest.h>
@@ -65,6 +72,9 @@ protected:
     SystemChannelsRig rig{1, false};
     MainPageView page;
 };
+
+// A channel playing the playlist "show" of 3 + 4 + 5 frames at 25 frames a second.
+class CueToTimecodePageTest : public PlaylistPageRig {};
 
 struct SetupPage {
     const char* name;
@@ -238,6 +248,15 @@ TEST_F(TimecodePagesTest, TheSetupPagesWriteWhatIsTapped)
     ASSERT_TRUE(tapAll({"sdiOffsetUp", "sdiOffsetUp", "irigOffsetDown"}));
     EXPECT_EQ(automation().sdiOffset(), 2);
     EXPECT_EQ(automation().irigOffset(), -1);
+    // The channel writes its project file on the change.
+    const QString file = projectSettingsPath(getSyscfg(), project().nameText(), false);
+    EXPECT_TRUE(processUntil([&] {
+        QFile stored(file);
+        const QJsonObject saved = stored.open(QIODevice::ReadOnly)
+                                          ? QJsonDocument::fromJson(stored.readAll()).object()["automation"].toObject()
+                                          : QJsonObject();
+        return saved["sdiOffset"].toInt() == 2 && saved["irigOffset"].toInt() == -1;
+    }));
     automation().setExtLtc1Offset(10);
     EXPECT_TRUE(processUntil([&] { return !page.item("extLtc1OffsetUp")->isEnabled(); }));
     EXPECT_EQ(page.item("extLtc1OffsetValue")->property("text").toString(), "10");
@@ -271,5 +290,27 @@ TEST_F(TimecodePagesTest, TheSetupPagesWriteWhatIsTapped)
     ASSERT_TRUE(tapAll({"keypad2", "keypad5"}));
     EXPECT_EQ(page.item("timecodeField")->property("text").toString(), "00:00:00:25");
     EXPECT_FALSE(page.item("goToTimecodeButton")->isEnabled());
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// The keypad's timecode cues the playing channel there, in the playlist's timecode.
+TEST_F(CueToTimecodePageTest, TheTypedTimecodeCuesThePlayback)
+{
+    ASSERT_TRUE(opened);
+    ASSERT_NE(playShow(TsyResolution::HD1080p, TsyRate::Fps25), nullptr);
+    PlaybackManager& playback = *channel->playback();
+
+    ui.switchToCueToTimecodeView();
+    ASSERT_TRUE(processUntil([&] { return item("CueToKeyboardView") != nullptr; }));
+    ASSERT_TRUE(tap("keypad1") && tap("keypad0"));
+    EXPECT_EQ(item("timecodeField")->property("text").toString(), "00:00:00:10");
+    ASSERT_TRUE(tap("goToTimecodeButton"));
+    EXPECT_TRUE(processUntil([&] { return playback.playlistCurrentTimecodeFrames() == 10u; }));
+    ASSERT_TRUE(tap("keypadClear") && tap("keypad7"));
+    ASSERT_TRUE(tap("goToTimecodeButton"));
+    EXPECT_TRUE(processUntil([&] { return playback.playlistCurrentTimecodeFrames() == 7u; }));
+    ui.switchBack();
+    ui.stop();
+    page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
