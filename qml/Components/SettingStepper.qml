@@ -5,20 +5,20 @@ import "."
 
 // A whole number of a settings face between `from` and `to`, stepped by touch: the title, a
 // "-" button ("<name>Down"), the value ("<name>Value") and a "+" button ("<name>Up"). Each
-// step writes `target[setting]`.
+// step writes `target[key]`.
 RowLayout {
     id: stepper
 
     property string title: ""
     property string name: ""
     property QtObject target: null
-    property string setting: ""
+    property string key: ""
     property int from: 0
     property int to: 0
-    readonly property int value: target !== null ? target[setting] : 0
+    readonly property int value: target !== null ? target[key] : 0
 
     function step(by) {
-        target[setting] = Math.max(from, Math.min(to, value + by))
+        target[key] = Math.max(from, Math.min(to, value + by))
     }
 
     spacing: 8

@@ -2,20 +2,20 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "."
 
-// A switch over one boolean of a settings face: it shows `target[setting]` and writes the
+// A switch over one boolean of a settings face: it shows `target[key]` and writes the
 // operator's choice there; the face's value stays what the switch shows.
 Switch {
     id: toggle
 
     property QtObject target: null
-    property string setting: ""
+    property string key: ""
 
     focusPolicy: Qt.NoFocus
     enabled: target !== null
     palette.windowText: Theme.text
-    checked: target !== null && target[setting] === true
+    checked: target !== null && target[key] === true
     onToggled: {
-        target[setting] = checked
-        checked = Qt.binding(function () { return toggle.target !== null && toggle.target[toggle.setting] === true })
+        target[key] = checked
+        checked = Qt.binding(function () { return toggle.target !== null && toggle.target[toggle.key] === true })
     }
 }

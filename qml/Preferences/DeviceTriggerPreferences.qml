@@ -23,7 +23,7 @@ ColumnLayout {
         restoreMode: Binding.RestoreNone
     }
 
-    SettingChoice {
+    EnumChoice {
         name: "deviceTriggerSource"
         Layout.fillWidth: true
         title: qsTr("camera")

@@ -24,7 +24,7 @@ ColumnLayout {
         restoreMode: Binding.RestoreNone
     }
 
-    SettingChoice {
+    EnumChoice {
         name: "recRunTriggerFrames"
         Layout.fillWidth: true
         title: qsTr("frames before recording")

@@ -128,7 +128,7 @@ Item {
                     }
                 }
 
-                SettingChoice {
+                EnumChoice {
                     name: "tcGenType"
                     Layout.fillWidth: true
                     title: qsTr("generator")
@@ -143,20 +143,20 @@ Item {
                     visible: genType.telecine
                     title: qsTr("telecine offset")
                     target: page.automation
-                    setting: "telecineOffset"
-                    from: page.offsetRange(setting).from
-                    to: page.offsetRange(setting).to
+                    key: "telecineOffset"
+                    from: page.offsetRange(key).from
+                    to: page.offsetRange(key).to
                 }
                 SettingStepper {
                     name: "tcAvidOffset"
                     visible: genType.avid
                     title: qsTr("Avid offset")
                     target: page.automation
-                    setting: "avidOffset"
-                    from: page.offsetRange(setting).from
-                    to: page.offsetRange(setting).to
+                    key: "avidOffset"
+                    from: page.offsetRange(key).from
+                    to: page.offsetRange(key).to
                 }
-                SettingChoice {
+                EnumChoice {
                     name: "tcGenSource"
                     Layout.fillWidth: true
                     title: qsTr("generator source")
@@ -189,11 +189,11 @@ Item {
                         objectName: "tcDropFrameSwitch"
                         text: qsTr("drop frame")
                         target: page.automation
-                        setting: "genTCDropFlag"
+                        key: "genTCDropFlag"
                     }
                 }
 
-                SettingChoice {
+                EnumChoice {
                     name: "tcMasterClockMode"
                     Layout.fillWidth: true
                     visible: page.masterClock !== null && page.masterClock.masterClockDeviceModes.length > 0
@@ -204,7 +204,7 @@ Item {
                     valueProperty: "mode"
                     onChosen: page.masterClock.masterClockDeviceMode = value
                 }
-                SettingChoice {
+                EnumChoice {
                     name: "tcMasterClockGenMode"
                     Layout.fillWidth: true
                     visible: page.masterClock !== null && page.masterClock.masterClockGenModes.length > 0
@@ -224,25 +224,25 @@ Item {
                         objectName: "tcSaveRecRunSwitch"
                         text: qsTr("save rec-run TC")
                         target: page.automation
-                        setting: "saveRecRunTC"
+                        key: "saveRecRunTC"
                     }
                     SettingSwitch {
                         objectName: "tcProToolsSwitch"
                         text: qsTr("Pro Tools")
                         target: page.automation
-                        setting: "proTools"
+                        key: "proTools"
                     }
                     SettingSwitch {
                         objectName: "tcForceRP188Switch"
                         text: qsTr("force RP188")
                         target: page.automation
-                        setting: "forceRP188"
+                        key: "forceRP188"
                     }
                     SettingSwitch {
                         objectName: "tcShowIrigDateSwitch"
                         text: qsTr("show IRIG date")
                         target: page.automation
-                        setting: "showIrigDateEnabled"
+                        key: "showIrigDateEnabled"
                     }
                 }
             }
@@ -252,7 +252,7 @@ Item {
                 Layout.preferredWidth: 560
                 spacing: 8
 
-                SettingChoice {
+                EnumChoice {
                     name: "tcTrigger"
                     Layout.fillWidth: true
                     title: qsTr("record trigger")

@@ -58,7 +58,7 @@ ColumnLayout {
         }
     }
 
-    SettingChoice {
+    EnumChoice {
         name: page.name + "Source"
         Layout.fillWidth: true
         title: qsTr("timecode source")

@@ -43,7 +43,7 @@ Item {
                 name: modelData.setting
                 title: modelData.title
                 target: page.automation
-                setting: modelData.setting
+                key: modelData.setting
                 from: range.from
                 to: range.to
             }

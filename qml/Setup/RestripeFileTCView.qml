@@ -71,7 +71,7 @@ Item {
                     objectName: "restripeDropFrameSwitch"
                     text: qsTr("drop frame")
                     target: page.insert
-                    setting: "dropFrame"
+                    key: "dropFrame"
                 }
                 PageButton {
                     objectName: "restripeButton"

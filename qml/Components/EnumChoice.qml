@@ -3,10 +3,11 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "."
 
-// A setting chosen from the list its face offers: a title over a button per value, the current
-// value's button checked. A value's caption comes from a proxy of its type made per button
-// (`proxy` with the value written to `valueProperty`, plus `proxyProperties`), or is the value
-// itself. The buttons are named "<name>_<row>"; a tap emits `chosen`, and the page writes it.
+// A setting chosen from the plain list of values (enumerations, numbers) its face offers: a
+// title over a button per value, the current value's button checked. A value's caption comes
+// from a proxy of its type made per button (`proxy` with the value written to `valueProperty`,
+// plus `proxyProperties`), or is the value itself. The buttons are named "<name>_<row>"; a tap
+// emits `chosen`, and the page writes it.
 ColumnLayout {
     id: choice
 
