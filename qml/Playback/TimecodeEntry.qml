@@ -16,6 +16,8 @@ ColumnLayout {
     // The texts before the field and on its button.
     property string caption: qsTr("go to")
     property string actionText: qsTr("go")
+    // The typed text, for a keypad that types it.
+    property alias text: field.text
     readonly property bool loaded: playback !== null && playback.isLoaded
 
     spacing: 4

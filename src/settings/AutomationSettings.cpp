@@ -236,6 +236,15 @@ const std::array<AutomationSettings::Offset, 8> AutomationSettings::kOffsets = {
      -10, 10},
 }};
 
+QVariantMap AutomationSettings::offsetRange(const QString& setting) const
+{
+    for (const Offset& offset : kOffsets) {
+        if (setting == QLatin1String(offset.key))
+            return {{QStringLiteral("from"), offset.low}, {QStringLiteral("to"), offset.high}};
+    }
+    return {{QStringLiteral("from"), 0}, {QStringLiteral("to"), 0}};
+}
+
 void AutomationSettings::loadOffset(const char* key, const Offset& offset, int value)
 {
     if (acceptLoadedValue(key, value, offset.low, offset.high))

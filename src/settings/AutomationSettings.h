@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 
@@ -133,6 +134,9 @@ public:
     void setForceRP188(bool on);
     bool showIrigDateEnabled() const { return m_showIrigDateEnabled; }
     void setShowIrigDateEnabled(bool on);
+    // The values a file may hold for the offset property `setting` ("sdiOffset", ...), which
+    // are those the interface offers: {from, to}; both 0 for a name that is no offset.
+    Q_INVOKABLE QVariantMap offsetRange(const QString& setting) const;
 
     // The file the operator picked, with the trigger's current timecode source; an empty
     // path is the default file.

@@ -14,6 +14,7 @@
 
 #include "library/TessarayDriveDB.h"
 #include "output/NoOutputStreamer.h"
+#include "playback/TessarayPlaylist.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
@@ -112,6 +113,17 @@ protected:
         dismissPopups();
         return channel->playback()->loadPlaylist(played, 0, false, false, 0) &&
                processUntil([&] { return item("PlaybackView") != nullptr; });
+    }
+    // The playlist "show" of makePlaylist, loaded from its row and shown on the play page as
+    // showOnPlayPage shows it; null when a step failed.
+    TessarayPlaylist::TPlaylist playShow(int32_t resolution, int32_t frameRate)
+    {
+        makePlaylist(resolution, frameRate);
+        TYDbPlaylistInfo show;
+        TessarayPlaylist::TPlaylist played;
+        if (db.findPlaylistByName("show", show))
+            TessarayPlaylist::loadFromPlaylistInfo(db, show, played);
+        return played && showOnPlayPage(played) ? played : nullptr;
     }
     QList<QQuickItem*> shown(const std::function<bool(QQuickItem*)>& wanted) const { return page.shown(wanted); }
     QQuickItem* item(const QString& name) const { return page.item(name); }

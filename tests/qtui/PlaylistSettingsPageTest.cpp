@@ -108,13 +108,8 @@ TEST_F(PlaylistSettingsPageTest, CancelRestoresTheSettingsAndSaveWritesThemToThe
 TEST_F(PlaylistSettingsPageTest, ThePlayPagesPlaylistSettingsEditTheChannelsOwnPlaylist)
 {
     ASSERT_TRUE(opened);
-    makePlaylist(TsyResolution::HD1080p, TsyRate::Fps25);
-    TYDbPlaylistInfo show;
-    ASSERT_TRUE(db.findPlaylistByName("show", show));
-    TessarayPlaylist::TPlaylist played;
-    TessarayPlaylist::loadFromPlaylistInfo(db, show, played);
+    const TessarayPlaylist::TPlaylist played = playShow(TsyResolution::HD1080p, TsyRate::Fps25);
     ASSERT_NE(played, nullptr);
-    ASSERT_TRUE(showOnPlayPage(played));
     PlaybackManager& playback = *channel->playback();
     EXPECT_FALSE(ui.playlistEditor()->hasPlaylist());
 

@@ -300,3 +300,27 @@ TEST_F(AutomationSettingsTest, AMasterClockModeChangeRebuildsTheGeneratorSources
     EXPECT_EQ(lists.count(), 1);
     EXPECT_EQ(sources.count(), 0);
 }
+
+// The pages step each offset within what a project file may hold; the names are the
+// properties' own.
+TEST_F(AutomationSettingsTest, EachOffsetOffersTheRangeAFileMayHold)
+{
+    const struct {
+        const char* setting;
+        int from;
+        int to;
+    } cases[] = {
+        {"sdiOffset", -10, 10},      {"rs422Offset", -10, 10},   {"masterLtcOffset", -10, 10},
+        {"extLtc1Offset", -10, 10},  {"extLtc2Offset", -10, 10}, {"irigOffset", -99999, 99999},
+        {"telecineOffset", 0, 99},   {"avidOffset", 0, 99},      {"proTools", 0, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.setting);
+        const QVariantMap range = automation.offsetRange(QString::fromLatin1(row.setting));
+        EXPECT_EQ(range.value("from").toInt(), row.from);
+        EXPECT_EQ(range.value("to").toInt(), row.to);
+        if (row.to != 0) {
+            EXPECT_GE(automation.metaObject()->indexOfProperty(row.setting), 0);
+        }
+    }
+}
