@@ -8,6 +8,7 @@ import "Components"
 // alone (Single), the ways to the message log, the current channel's clips and the projects,
 // and the way out of the program (the window system cannot close the window).
 Item {
+    objectName: "ChannelsView"
     readonly property bool multi: ui.channelView().view === ChannelController.Multi
 
     ColumnLayout {

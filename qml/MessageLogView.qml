@@ -5,6 +5,8 @@ import "Components"
 
 // The current channel's message log.
 Item {
+    objectName: "MessageLogView"
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 8

@@ -42,7 +42,7 @@ Item {
             tabs: page.tabs && page.tabs.count() > 0 ? page.tabs : null
             title: qsTr("setup")
             currentIndex: page.currentIndex
-            pages: ["Overview.qml", "Input.qml", "Conv.qml"]
+            pages: ["Overview.qml", "Input.qml", "Encode.qml", "TC.qml", "Conv.qml", "Prefs.qml", "SignalGenerator.qml"]
             onTabChosen: ui.preferencesView().currentIndex = index
             onBackClicked: ui.switchBack()
         }

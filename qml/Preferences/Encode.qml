@@ -110,9 +110,8 @@ Item {
                     objectName: "encodeXmlModeRow"
                     Layout.alignment: Qt.AlignTop
                     title: qsTr("XML sidecar")
-                    enabled: page.encoder !== null
-                    on: page.encoder !== null && page.encoder.generateXML === true
-                    onSwitched: page.encoder.generateXML = wanted
+                    target: page.encoder
+                    key: "generateXML"
                     rowPrefix: "encodeXmlMode_"
                     options: [
                         { value: EncodeSettings.No, name: "off", text: qsTr("off") },
@@ -130,9 +129,8 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     enabled: page.encoderIndex === 0
                     title: qsTr("segments")
-                    enabled: page.encoder !== null
-                    on: page.encoder !== null && page.encoder.segmentModeInt === true
-                    onSwitched: page.encoder.segmentModeInt = wanted
+                    target: page.encoder
+                    key: "segmentModeInt"
                     rowPrefix: "encodeSegmentMode_"
                     options: [
                         { value: ProxySegmentRecordMode.No, name: "no", text: qsTr("no") },

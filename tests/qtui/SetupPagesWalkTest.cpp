@@ -1,0 +1,143 @@
+// Every page the window can switch to, opened in the program's main page one after the other:
+// each shows its page by name, every tab of the tabbed setup pages shows its own page, and not
+// one QML warning is given on the way, on both channels' setup pages.
+
+#include "MainPageView.h"
+#include "SystemChannelsRig.h"
+
+#include "qtui/AudioRoutingController.h"
+#include "qtui/ChannelController.h"
+#include "qtui/EditAssetController.h"
+#include "qtui/EncoderSpecificController.h"
+#include "qtui/PlaylistSettingsController.h"
+#include "qtui/TabController.h"
+#include "qtui/WildcardsController.h"
+#include "qtui/ui/models/Tab.h"
+#include "qtui/ui/models/TabManager.h"
+#include "settings/ProjectSettings.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PageRow {
+    const char* page;
+    std::function<void(UIManager&)> open;
+};
+
+// The name a tab page's root goes by: its file's name.
+QString tabPageName(const Tab* tab)
+{
+    return QFileInfo(tab->source()).completeBaseName();
+}
+
+class SetupPagesWalkTest : public ::testing::Test, protected SystemChannelsRig {
+protected:
+    SetupPagesWalkTest() : SystemChannelsRig(2, true) {}
+
+    // Back to the channels page, whatever is open.
+    void closePages()
+    {
+        while (ui.top() != ui.channelView() && ui.switchBackWithoutSaving()) {
+        }
+    }
+
+    // Opens every tab of a tabbed page by tapping it and expects each tab's page.
+    void walkTabs(TabManager* tabs, const char* what)
+    {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const Tab* tab = qobject_cast<const Tab*>(tabs->tab(i));
+            ASSERT_NE(tab, nullptr);
+            SCOPED_TRACE(std::string(what) + " tab " + std::to_string(i) + " " + tab->source().toStdString());
+            EXPECT_TRUE(main.tap("tab" + QString::number(i)));
+            EXPECT_TRUE(main.showsItem(tabPageName(tab)));
+        }
+    }
+
+    MainPageView main;
+};
+
+TEST_F(SetupPagesWalkTest, EveryPageAndTabOpensByNameWithoutAWarning)
+{
+    ASSERT_EQ(ui.channel(1)->projectSettingsObject()->numEncoders(), 2u);
+    WarningCatcher warnings;
+    ui.push(ui.channelView());
+    ASSERT_TRUE(main.load(ui));
+    EXPECT_TRUE(main.showsItem("ChannelsView"));
+
+    const std::vector<PageRow> pages = {
+        {"FileManager", [](UIManager& u) { u.switchToFileManagerView("ok", false, false, "", {}, false); }},
+        {"ClipManagerView", [](UIManager& u) { u.switchToClipManagerView(); }},
+        {"AloneClipManagerView", [](UIManager& u) { u.switchToClipManager(); }},
+        {"AudioRoutingView", [](UIManager& u) { u.audioRoutingView()->open(0); }},
+        {"WriteKMLSetupView", [](UIManager& u) { u.push(u.writeKMLSetupView()); }},
+        {"VideoRoutingView", [](UIManager& u) { u.push(u.videoRoutingView()); }},
+        {"EditSourceTCOffsetsView", [](UIManager& u) { u.push(u.editSourceTCOffsetsView()); }},
+        {"EDLEditorView", [](UIManager& u) { u.push(u.edlEditorView()); }},
+        {"DefineWildcardsView", [](UIManager& u) { u.push(u.defineWildcardsView()); }},
+        {"DefineAudioLabelsView", [](UIManager& u) { u.push(u.defineAudioLabelsView()); }},
+        {"CharoutSetupView", [](UIManager& u) { u.switchToCharoutConfig(0, 0); }},
+        {"AnalysisSetupView", [](UIManager& u) { u.push(u.analysisSetupView()); }},
+        {"PlaylistSettingsView", [](UIManager& u) { u.push(u.playlistSettingsView()); }},
+        {"AddAssetView", [](UIManager& u) { u.switchToAddAssetView(); }},
+        {"EditAssetView", [](UIManager& u) { u.push(u.editAssetView()); }},
+        {"AddToExistingPlaylistView", [](UIManager& u) { u.switchToAddToExistingPlaylistView(); }},
+        {"AudioToneSetup", [](UIManager& u) { u.switchToAudioToneView(); }},
+        {"PlaylistEditorView", [](UIManager& u) { u.switchToAssemblePlaylistView(); }},
+        {"MessageLogView", [](UIManager& u) { u.push(u.messageLogView()); }},
+        {"InputAudioDelaysView", [](UIManager& u) { u.switchToInputAudioDelaysView(); }},
+        {"DPPMetadataView", [](UIManager& u) { u.switchToDPPMetadataView(); }},
+        {"DeckEmulationView", [](UIManager& u) { u.push(u.deckEmulationView()); }},
+        {"RestripeFileTCView", [](UIManager& u) { u.switchToRestripeFileTCView(); }},
+        {"RewrapView", [](UIManager& u) { u.switchToRewrapView(); }},
+        {"InsertAudioRouting", [](UIManager& u) { u.switchToInsertAudioRoutingView(); }},
+        {"CueToKeyboardView", [](UIManager& u) { u.switchToCueToTimecodeView(); }},
+        {"TimecodeSelectorView", [](UIManager& u) { u.switchToTimecodeSelectorView(); }},
+        {"SegmentIncrementKeyboardView", [](UIManager& u) { u.switchToSegmentIncrementKeyboardView(); }},
+        {"TapeCreationView", [](UIManager& u) { u.switchToTapeCreationView(); }},
+        {"TrimView", [](UIManager& u) { u.switchToTrimView(); }},
+        {"PlaybackAudioOutputRouting", [](UIManager& u) { u.switchToPlaybackAudioOutputRouting(); }},
+        {"InterplaySetupView", [](UIManager& u) { u.switchToInterplaySetupView(); }},
+        {"JogModeSetupView", [](UIManager& u) { u.switchToJogModeSetupView(); }},
+        {"TextBurnView", [](UIManager& u) { u.switchToTextBurnView(); }},
+        {"ImageCaptureSetupView", [](UIManager& u) { u.switchToImageCaptureSetupView(); }},
+    };
+    for (const PageRow& row : pages) {
+        SCOPED_TRACE(row.page);
+        row.open(ui);
+        EXPECT_TRUE(main.showsItem(row.page));
+        closePages();
+    }
+
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE("channel " + std::to_string(channel));
+        ui.switchToPreferencesView(size_t(channel));
+        ASSERT_TRUE(main.showsItem("PreferencesView"));
+        walkTabs(ui.channel(channel)->preferencesTabs(), "preferences");
+        closePages();
+    }
+    const struct {
+        const char* page;
+        std::function<void(UIManager&)> open;
+        TabManager* tabs;
+    } tabbed[] = {
+        {"OverlaysSetupView", [](UIManager& u) { u.switchToAspectOverlaySetupView(); }, ui.overlaySetupTabs()},
+        {"ProjectManagerView", [](UIManager& u) { u.projectManagerView()->open(0); }, ui.projectManagerTabs()},
+    };
+    for (const auto& row : tabbed) {
+        SCOPED_TRACE(row.page);
+        row.open(ui);
+        ASSERT_TRUE(main.showsItem(row.page));
+        walkTabs(row.tabs, row.page);
+        closePages();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+} // namespace
