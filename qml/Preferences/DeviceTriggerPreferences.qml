@@ -23,12 +23,15 @@ ColumnLayout {
         restoreMode: Binding.RestoreNone
     }
 
-    EnumChoice {
-        name: "deviceTriggerSource"
+    SettingChoice {
+        objectName: "deviceTriggerSource"
+        inLine: true
+        rowHeight: Theme.buttonHeight
+        buttonWidth: Theme.buttonWidth
         Layout.fillWidth: true
         title: qsTr("camera")
         model: page.automation ? page.automation.deviceSources : []
-        current: params.source
+        currentValue: params.source
         proxy: Component {
             ProxyDeviceSource {}
         }

@@ -106,38 +106,47 @@ Item {
             RowLayout {
                 spacing: 16
 
-                SettingValueRow {
-                    objectName: "encodeXmlModeRow"
+                SettingChoice {
+                    objectName: "encodeXmlMode"
                     Layout.alignment: Qt.AlignTop
+                    inLine: true
+                    buttonWidth: Theme.buttonWidth - 36
+                    enabled: page.encoder !== null
                     title: qsTr("XML sidecar")
-                    target: page.encoder
-                    key: "generateXML"
-                    rowPrefix: "encodeXmlMode_"
-                    options: [
-                        { value: EncodeSettings.No, name: "off", text: qsTr("off") },
-                        { value: EncodeSettings.Msg, name: "msg", text: qsTr("msg") },
-                        { value: EncodeSettings.Tessaray, name: "tessaray", text: qsTr("tessaray") },
-                        { value: EncodeSettings.AS11Sidecar, name: "as-11", text: qsTr("as-11") },
-                        { value: EncodeSettings.Vizuzore, name: "vizuzore", text: qsTr("vizuzore") },
-                        { value: EncodeSettings.Doze, name: "doze", text: qsTr("doze") }
-                    ]
+                    textRole: "label"
+                    valueRole: "value"
+                    nameRole: "name"
+                    model: ListModel {
+                        ListElement { value: EncodeSettings.No; name: "off"; label: qsTr("off") }
+                        ListElement { value: EncodeSettings.Msg; name: "msg"; label: qsTr("msg") }
+                        ListElement { value: EncodeSettings.Tessaray; name: "tessaray"; label: qsTr("tessaray") }
+                        ListElement { value: EncodeSettings.AS11Sidecar; name: "as-11"; label: qsTr("as-11") }
+                        ListElement { value: EncodeSettings.Vizuzore; name: "vizuzore"; label: qsTr("vizuzore") }
+                        ListElement { value: EncodeSettings.Doze; name: "doze"; label: qsTr("doze") }
+                    }
+                    currentValue: page.encoder ? page.encoder.generateXML : undefined
+                    onChosen: page.encoder.generateXML = value
                 }
 
                 // The first encoder leads: the project gives the others its segmenting.
-                SettingValueRow {
-                    objectName: "encodeSegmentModeRow"
+                SettingChoice {
+                    objectName: "encodeSegmentMode"
                     Layout.alignment: Qt.AlignTop
-                    enabled: page.encoderIndex === 0
+                    inLine: true
+                    buttonWidth: Theme.buttonWidth - 36
+                    enabled: page.encoder !== null && page.encoderIndex === 0
                     title: qsTr("segments")
-                    target: page.encoder
-                    key: "segmentModeInt"
-                    rowPrefix: "encodeSegmentMode_"
-                    options: [
-                        { value: ProxySegmentRecordMode.No, name: "no", text: qsTr("no") },
-                        { value: ProxySegmentRecordMode.Incremental, name: "increment", text: qsTr("increment") },
-                        { value: ProxySegmentRecordMode.Manual, name: "manual", text: qsTr("manual") },
-                        { value: ProxySegmentRecordMode.TCBreak, name: "tc_break", text: qsTr("tc break") }
-                    ]
+                    textRole: "label"
+                    valueRole: "value"
+                    nameRole: "name"
+                    model: ListModel {
+                        ListElement { value: ProxySegmentRecordMode.No; name: "no"; label: qsTr("no") }
+                        ListElement { value: ProxySegmentRecordMode.Incremental; name: "increment"; label: qsTr("increment") }
+                        ListElement { value: ProxySegmentRecordMode.Manual; name: "manual"; label: qsTr("manual") }
+                        ListElement { value: ProxySegmentRecordMode.TCBreak; name: "tc_break"; label: qsTr("tc break") }
+                    }
+                    currentValue: page.encoder ? page.encoder.segmentModeInt : undefined
+                    onChosen: page.encoder.segmentModeInt = value
                 }
 
                 ColumnLayout {

@@ -24,12 +24,14 @@ ColumnLayout {
         restoreMode: Binding.RestoreNone
     }
 
-    EnumChoice {
-        name: "recRunTriggerFrames"
+    SettingChoice {
+        objectName: "recRunTriggerFrames"
+        inLine: true
+        rowHeight: Theme.buttonHeight
         Layout.fillWidth: true
         title: qsTr("frames before recording")
         model: Array.from({ length: params.maxFrames - params.minFrames + 1 }, (_, i) => params.minFrames + i)
-        current: params.frames
+        currentValue: params.frames
         buttonWidth: Theme.buttonHeight
         enabled: page.automation !== null
         onChosen: {

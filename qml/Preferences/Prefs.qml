@@ -52,14 +52,16 @@ Item {
                     onEditingFinished: page.settings.inputLabel = text
                 }
                 SettingLabel { text: qsTr("444 output") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "prefs444OutputList"
-                    choices: ListModel {
+                    inLine: true
+                    valueRole: "value"
+                    model: ListModel {
                         ListElement { name: qsTr("single"); value: ChannelSpecificSettings.SingleLink }
                         ListElement { name: qsTr("dual A"); value: ChannelSpecificSettings.DualLinkA }
                         ListElement { name: qsTr("dual B"); value: ChannelSpecificSettings.DualLinkB }
                     }
-                    current: page.settings ? page.settings._444output : -1
+                    currentValue: page.settings ? page.settings._444output : -1
                     onChosen: page.settings._444output = value
                 }
                 SettingLabel { text: qsTr("preroll (s)") }
@@ -102,28 +104,34 @@ Item {
                     }
                 }
                 SettingLabel { text: qsTr("input range") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "prefsInputRangeList"
-                    choices: ranges
-                    current: page.settings ? page.settings.inputRange : -1
+                    inLine: true
+                    valueRole: "value"
+                    model: ranges
+                    currentValue: page.settings ? page.settings.inputRange : -1
                     onChosen: page.settings.inputRange = value
                 }
                 SettingLabel { text: qsTr("output range") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "prefsOutputRangeList"
-                    choices: ranges
-                    current: page.settings ? page.settings.outputRange : -1
+                    inLine: true
+                    valueRole: "value"
+                    model: ranges
+                    currentValue: page.settings ? page.settings.outputRange : -1
                     onChosen: page.settings.outputRange = value
                 }
                 SettingLabel { text: qsTr("upconvert") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "prefsUpconvertList"
-                    choices: ListModel {
+                    inLine: true
+                    valueRole: "value"
+                    model: ListModel {
                         ListElement { name: qsTr("off"); value: ChannelSpecificSettings.Off }
                         ListElement { name: qsTr("anamorphic"); value: ChannelSpecificSettings.Anamorphic }
                         ListElement { name: qsTr("pillar"); value: ChannelSpecificSettings.Pillar }
                     }
-                    current: page.settings ? page.settings.upconvertMode : -1
+                    currentValue: page.settings ? page.settings.upconvertMode : -1
                     onChosen: page.settings.upconvertMode = value
                 }
             }
@@ -139,24 +147,28 @@ Item {
                     enabled: page.settings !== null
 
                     SettingLabel { text: qsTr("playlist play") }
-                    ChoiceButtons {
+                    SettingChoice {
                         objectName: "prefsPlaylistPlayList"
-                        choices: ListModel {
+                        inLine: true
+                        valueRole: "value"
+                        model: ListModel {
                             ListElement { name: qsTr("stop"); value: ChannelSpecificSettings.StopAtCurrent }
                             ListElement { name: qsTr("next"); value: ChannelSpecificSettings.StopAtNext }
                             ListElement { name: qsTr("all"); value: ChannelSpecificSettings.Continuous }
                         }
-                        current: page.settings ? page.settings.playlistPlayBehavior : -1
+                        currentValue: page.settings ? page.settings.playlistPlayBehavior : -1
                         onChosen: page.settings.playlistPlayBehavior = value
                     }
                     SettingLabel { text: qsTr("playlist cue") }
-                    ChoiceButtons {
+                    SettingChoice {
                         objectName: "prefsPlaylistCueList"
-                        choices: ListModel {
+                        inLine: true
+                        valueRole: "value"
+                        model: ListModel {
                             ListElement { name: qsTr("end"); value: ChannelSpecificSettings.CueEndOfCurrent }
                             ListElement { name: qsTr("next"); value: ChannelSpecificSettings.CueStartOfNext }
                         }
-                        current: page.settings ? page.settings.playlistCueBehavior : -1
+                        currentValue: page.settings ? page.settings.playlistCueBehavior : -1
                         onChosen: page.settings.playlistCueBehavior = value
                     }
                 }
@@ -255,17 +267,19 @@ Item {
                 columnSpacing: Theme.settingSpacing
                 rowSpacing: 4
 
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "prefsSignalLossList"
+                    inLine: true
+                    valueRole: "value"
                     Layout.columnSpan: 2
                     enabled: page.prefs !== null
                     title: qsTr("on signal loss")
-                    choices: ListModel {
+                    model: ListModel {
                         ListElement { name: qsTr("stop rec"); value: 0 }
                         ListElement { name: qsTr("blank"); value: 1 }
                         ListElement { name: qsTr("repeat"); value: 2 }
                     }
-                    current: page.prefs ? page.prefs.signalLossBehavior : -1
+                    currentValue: page.prefs ? page.prefs.signalLossBehavior : -1
                     onChosen: page.prefs.signalLossBehavior = value
                 }
                 SettingSwitch {

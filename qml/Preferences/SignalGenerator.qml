@@ -38,15 +38,17 @@ Item {
             }
 
             SettingLabel { text: qsTr("picture") }
-            ChoiceButtons {
+            SettingChoice {
                 objectName: "signalGeneratorPictureList"
-                choices: ListModel {
+                inLine: true
+                valueRole: "value"
+                model: ListModel {
                     ListElement { name: qsTr("black"); value: 0 }
                     ListElement { name: qsTr("colour bars"); value: 1 }
                     ListElement { name: qsTr("still picture"); value: 2 }
                     ListElement { name: qsTr("sequence"); value: 3 }
                 }
-                current: page.input ? page.input.picture : -1
+                currentValue: page.input ? page.input.picture : -1
                 onChosen: page.input.picture = value
             }
 

@@ -128,40 +128,52 @@ Item {
                     }
                 }
 
-                EnumChoice {
-                    name: "tcGenType"
+                SettingChoice {
+                    objectName: "tcGenType"
+                    inLine: true
+                    rowHeight: Theme.buttonHeight
+                    buttonWidth: Theme.buttonWidth
                     Layout.fillWidth: true
                     title: qsTr("generator")
                     model: page.automation ? page.automation.genTCTypes : []
-                    current: page.automation ? page.automation.genTCType : undefined
+                    currentValue: page.automation ? page.automation.genTCType : undefined
                     proxy: genTypeCaption
                     valueProperty: "type"
                     onChosen: page.automation.genTCType = value
                 }
-                SettingStepper {
-                    name: "tcTelecineOffset"
+                StepperRow {
+                    readonly property var range: page.offsetRange("telecineOffset")
+                    objectName: "tcTelecineOffset"
                     visible: genType.telecine
-                    title: qsTr("telecine offset")
-                    target: page.automation
-                    key: "telecineOffset"
-                    from: page.offsetRange(key).from
-                    to: page.offsetRange(key).to
+                    label: qsTr("telecine offset")
+                    labelWidth: 200
+                    valueText: page.automation ? page.automation.telecineOffset : 0
+                    downEnabled: page.automation !== null && page.automation.telecineOffset > range.from
+                    upEnabled: page.automation !== null && page.automation.telecineOffset < range.to
+                    onDown: page.automation.telecineOffset -= 1
+                    onUp: page.automation.telecineOffset += 1
                 }
-                SettingStepper {
-                    name: "tcAvidOffset"
+                StepperRow {
+                    readonly property var range: page.offsetRange("avidOffset")
+                    objectName: "tcAvidOffset"
                     visible: genType.avid
-                    title: qsTr("Avid offset")
-                    target: page.automation
-                    key: "avidOffset"
-                    from: page.offsetRange(key).from
-                    to: page.offsetRange(key).to
+                    label: qsTr("Avid offset")
+                    labelWidth: 200
+                    valueText: page.automation ? page.automation.avidOffset : 0
+                    downEnabled: page.automation !== null && page.automation.avidOffset > range.from
+                    upEnabled: page.automation !== null && page.automation.avidOffset < range.to
+                    onDown: page.automation.avidOffset -= 1
+                    onUp: page.automation.avidOffset += 1
                 }
-                EnumChoice {
-                    name: "tcGenSource"
+                SettingChoice {
+                    objectName: "tcGenSource"
+                    inLine: true
+                    rowHeight: Theme.buttonHeight
+                    buttonWidth: Theme.buttonWidth
                     Layout.fillWidth: true
                     title: qsTr("generator source")
                     model: page.automation ? page.automation.genTCSources : []
-                    current: page.automation ? page.automation.genTCSource : undefined
+                    currentValue: page.automation ? page.automation.genTCSource : undefined
                     proxy: genSourceCaption
                     valueProperty: "source"
                     onChosen: page.automation.genTCSource = value
@@ -194,24 +206,30 @@ Item {
                     }
                 }
 
-                EnumChoice {
-                    name: "tcMasterClockMode"
+                SettingChoice {
+                    objectName: "tcMasterClockMode"
+                    inLine: true
+                    rowHeight: Theme.buttonHeight
+                    buttonWidth: Theme.buttonWidth
                     Layout.fillWidth: true
                     visible: page.masterClock !== null && page.masterClock.masterClockDeviceModes.length > 0
                     title: qsTr("master clock")
                     model: page.masterClock ? page.masterClock.masterClockDeviceModes : []
-                    current: page.masterClock ? page.masterClock.masterClockDeviceMode : undefined
+                    currentValue: page.masterClock ? page.masterClock.masterClockDeviceMode : undefined
                     proxy: deviceModeCaption
                     valueProperty: "mode"
                     onChosen: page.masterClock.masterClockDeviceMode = value
                 }
-                EnumChoice {
-                    name: "tcMasterClockGenMode"
+                SettingChoice {
+                    objectName: "tcMasterClockGenMode"
+                    inLine: true
+                    rowHeight: Theme.buttonHeight
+                    buttonWidth: Theme.buttonWidth
                     Layout.fillWidth: true
                     visible: page.masterClock !== null && page.masterClock.masterClockGenModes.length > 0
                     title: qsTr("master clock generator")
                     model: page.masterClock ? page.masterClock.masterClockGenModes : []
-                    current: page.masterClock ? page.masterClock.masterClockGenMode : undefined
+                    currentValue: page.masterClock ? page.masterClock.masterClockGenMode : undefined
                     proxy: genModeCaption
                     valueProperty: "mode"
                     onChosen: page.masterClock.masterClockGenMode = value
@@ -257,12 +275,15 @@ Item {
                 Layout.preferredWidth: 560
                 spacing: 8
 
-                EnumChoice {
-                    name: "tcTrigger"
+                SettingChoice {
+                    objectName: "tcTrigger"
+                    inLine: true
+                    rowHeight: Theme.buttonHeight
+                    buttonWidth: Theme.buttonWidth
                     Layout.fillWidth: true
                     title: qsTr("record trigger")
                     model: page.automation ? page.automation.triggers : []
-                    current: page.automation ? page.automation.trigger : undefined
+                    currentValue: page.automation ? page.automation.trigger : undefined
                     proxy: triggerCaption
                     valueProperty: "trigger"
                     onChosen: page.automation.trigger = value

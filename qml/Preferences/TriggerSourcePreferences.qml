@@ -58,12 +58,15 @@ ColumnLayout {
         }
     }
 
-    EnumChoice {
-        name: page.name + "Source"
+    SettingChoice {
+        objectName: page.name + "Source"
+        inLine: true
+        rowHeight: Theme.buttonHeight
+        buttonWidth: Theme.buttonWidth
         Layout.fillWidth: true
         title: qsTr("timecode source")
         model: page.automation ? page.automation.triggerTCSources : []
-        current: page.params ? page.params.source : undefined
+        currentValue: page.params ? page.params.source : undefined
         proxy: Component {
             ProxyTimecodeSource {}
         }

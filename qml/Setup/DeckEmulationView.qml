@@ -45,17 +45,21 @@ Item {
                 enabled: page.remote !== null
 
                 SettingLabel { text: qsTr("RS-422") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "deckEmulationRs422ModeList"
-                    choices: remoteModes
-                    current: page.remote ? page.remote.rs422Mode : -1
+                    inLine: true
+                    valueRole: "value"
+                    model: remoteModes
+                    currentValue: page.remote ? page.remote.rs422Mode : -1
                     onChosen: page.remote.rs422Mode = value
                 }
                 SettingLabel { text: qsTr("TCP/IP") }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "deckEmulationTcpIpModeList"
-                    choices: remoteModes
-                    current: page.remote ? page.remote.tcpIpMode : -1
+                    inLine: true
+                    valueRole: "value"
+                    model: remoteModes
+                    currentValue: page.remote ? page.remote.tcpIpMode : -1
                     onChosen: page.remote.tcpIpMode = value
                 }
                 SettingLabel { text: qsTr("COM port") }
@@ -75,13 +79,15 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     text: qsTr("device type")
                 }
-                ChoiceButtons {
+                SettingChoice {
                     objectName: "deckEmulationDeviceList"
+                    inLine: true
+                    valueRole: "value"
                     buttonWidth: Theme.buttonWidth + 40
                     wrapWidth: settingsGrid.width - deviceLabel.width - settingsGrid.columnSpacing
                     enabled: page.decks !== null
-                    choices: page.decks
-                    current: page.decks ? page.decks.current : -1
+                    model: page.decks
+                    currentValue: page.decks ? page.decks.current : -1
                     onChosen: page.decks.current = value
                 }
             }

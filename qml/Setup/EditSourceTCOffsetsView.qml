@@ -37,15 +37,18 @@ Item {
         Repeater {
             model: page.offsets
 
-            SettingStepper {
+            StepperRow {
                 readonly property var range: page.automation ? page.automation.offsetRange(modelData.setting)
                                                              : { from: 0, to: 0 }
-                name: modelData.setting
-                title: modelData.title
-                target: page.automation
-                key: modelData.setting
-                from: range.from
-                to: range.to
+                readonly property int value: page.automation ? page.automation[modelData.setting] : 0
+                objectName: modelData.setting
+                label: modelData.title
+                labelWidth: 200
+                valueText: value
+                downEnabled: page.automation !== null && value > range.from
+                upEnabled: page.automation !== null && value < range.to
+                onDown: page.automation[modelData.setting] = value - 1
+                onUp: page.automation[modelData.setting] = value + 1
             }
         }
 

@@ -32,27 +32,31 @@ Item {
             enabled: page.remote !== null
 
             SettingLabel { text: qsTr("jog") }
-            ChoiceButtons {
+            SettingChoice {
                 objectName: "jogModeList"
-                choices: ListModel {
+                inLine: true
+                valueRole: "value"
+                model: ListModel {
                     ListElement { name: qsTr("standard"); value: true }
                     ListElement { name: qsTr("time based"); value: false }
                 }
-                current: page.remote ? page.remote.jogModeStandard : undefined
+                currentValue: page.remote ? page.remote.jogModeStandard : undefined
                 onChosen: page.remote.jogModeStandard = value
             }
             SettingLabel { text: qsTr("sensitivity") }
-            ChoiceButtons {
+            SettingChoice {
                 objectName: "jogSensitivityList"
+                inLine: true
+                valueRole: "value"
                 buttonWidth: Theme.buttonHeight
-                choices: ListModel {
+                model: ListModel {
                     ListElement { name: "1"; value: 1 }
                     ListElement { name: "2"; value: 2 }
                     ListElement { name: "3"; value: 3 }
                     ListElement { name: "4"; value: 4 }
                     ListElement { name: "5"; value: 5 }
                 }
-                current: page.remote ? page.remote.jogSensitive : -1
+                currentValue: page.remote ? page.remote.jogSensitive : -1
                 onChosen: page.remote.jogSensitive = value
             }
         }
