@@ -4,16 +4,18 @@ import QtQuick.Layouts 1.15
 import "."
 
 // A setting a finger steps: its label, its value as text between a "-" and a "+" button. The
-// owner writes the setting on down() and up(); the buttons take the row's objectName with
-// "Down" and "Up" after it, the value "Value".
+// owner writes the setting on down() and up(); the buttons take the row's `name` (its objectName
+// unless told) with "Down" and "Up" after it, the value "Value".
 RowLayout {
     id: row
 
+    property string name: objectName
     property string label: ""
     property string valueText: ""
     property bool downEnabled: true
     property bool upEnabled: true
     property int labelWidth: Theme.buttonWidth
+    property int buttonSize: Theme.buttonHeight
 
     signal down()
     signal up()
@@ -30,9 +32,9 @@ RowLayout {
     }
 
     PageButton {
-        objectName: row.objectName + "Down"
-        Layout.preferredWidth: Theme.buttonHeight
-        Layout.preferredHeight: Theme.buttonHeight
+        objectName: row.name + "Down"
+        Layout.preferredWidth: row.buttonSize
+        Layout.preferredHeight: row.buttonSize
         text: "-"
         enabled: row.downEnabled
         autoRepeat: true
@@ -40,7 +42,7 @@ RowLayout {
     }
 
     Label {
-        objectName: row.objectName + "Value"
+        objectName: row.name + "Value"
         Layout.preferredWidth: Theme.buttonWidth * 2 / 3
         horizontalAlignment: Text.AlignHCenter
         text: row.valueText
@@ -49,9 +51,9 @@ RowLayout {
     }
 
     PageButton {
-        objectName: row.objectName + "Up"
-        Layout.preferredWidth: Theme.buttonHeight
-        Layout.preferredHeight: Theme.buttonHeight
+        objectName: row.name + "Up"
+        Layout.preferredWidth: row.buttonSize
+        Layout.preferredHeight: row.buttonSize
         text: "+"
         enabled: row.upEnabled
         autoRepeat: true
