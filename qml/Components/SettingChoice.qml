@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "."
 
@@ -46,11 +45,9 @@ ColumnLayout {
 
     spacing: 4
 
-    Label {
+    SettingLabel {
         visible: choice.title !== ""
         text: choice.title
-        color: Theme.text
-        font.pointSize: Theme.pointSize
     }
 
     Flickable {

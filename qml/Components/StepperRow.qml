@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "."
 
@@ -22,12 +21,10 @@ RowLayout {
 
     spacing: 8
 
-    Label {
+    SettingLabel {
         Layout.preferredWidth: row.labelWidth
         visible: row.label !== ""
         text: row.label
-        color: Theme.text
-        font.pointSize: Theme.pointSize
         elide: Text.ElideRight
     }
 
@@ -41,13 +38,11 @@ RowLayout {
         onClicked: row.down()
     }
 
-    Label {
+    SettingLabel {
         objectName: row.name + "Value"
         Layout.preferredWidth: Theme.buttonWidth * 2 / 3
         horizontalAlignment: Text.AlignHCenter
         text: row.valueText
-        color: Theme.text
-        font.pointSize: Theme.pointSize
     }
 
     PageButton {
