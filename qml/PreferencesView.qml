@@ -60,9 +60,11 @@ Item {
             }
         }
 
+        // Under the first tab only: the other tabs take the height of the screen.
         Flow {
             id: setupPages
             objectName: "setupPages"
+            visible: page.currentIndex === 0
             Layout.fillWidth: true
             spacing: 8
 

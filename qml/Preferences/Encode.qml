@@ -27,6 +27,7 @@ Item {
         return folder === "" ? caption : caption + "\n" + folder
     }
 
+    // Narrow enough for the touch screen's width; what is lower scrolls.
     Flickable {
         anchors.fill: parent
         contentWidth: content.implicitWidth
@@ -49,7 +50,7 @@ Item {
                         title: qsTr("codec")
                         choices: page.encoder ? page.encoder.codecs : null
                         rowPrefix: "encodeCodec_"
-                        columns: 4
+                        columns: 3
                     }
 
                     SettingChoiceList {
@@ -57,7 +58,7 @@ Item {
                         title: qsTr("quality")
                         choices: page.encoder ? page.encoder.qualities : null
                         rowPrefix: "encodeQuality_"
-                        columns: 3
+                        columns: 2
                         buttonWidth: Theme.buttonWidth + 42
                         maximumHeight: Theme.touchRowHeight * 2 + 4
                     }
@@ -82,7 +83,7 @@ Item {
                         title: qsTr("drive mode")
                         choices: page.drives ? page.drives.writeModes : null
                         rowPrefix: "encodeWriteMode_"
-                        columns: 3
+                        columns: 1
                         buttonWidth: Theme.buttonWidth - 20
                     }
 

@@ -59,7 +59,7 @@ protected:
         page.view->setSource(QUrl("qrc:/qml/Preferences/Encode.qml"));
         if (page.view->status() != QQuickView::Ready)
             return false;
-        page.view->resize(1280, 470); // as the setup page leaves it
+        page.view->resize(1009, 526); // as the setup page leaves it on the 1025 by 600 screen
         page.view->show();
         return QTest::qWaitForWindowExposed(page.view.get(), int(kMustSucceedMs)) && page.showsItem("Encode");
     }

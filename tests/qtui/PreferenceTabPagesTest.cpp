@@ -34,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -83,9 +82,6 @@ TEST_F(PreferenceTabPagesTest, EveryTabWithAPageOpensByTouchWithoutAWarning)
         EXPECT_EQ(ui.preferencesView()->currentIndex(), i);
         EXPECT_TRUE(page.showsItem(QFileInfo(source).baseName()));
         EXPECT_TRUE(page.item(QStringLiteral("tab%1").arg(i))->property("checked").toBool());
-        // A picture of each tab for whoever asks for them, named after the tab's page.
-        if (const char* shot = std::getenv("TSY_PREFERENCE_TABS_SHOTS"))
-            page.view->grabWindow().save(QString::fromLocal8Bit(shot) + "/" + QFileInfo(source).baseName() + ".png");
         ++opened;
     }
     EXPECT_GE(opened, 2) << "the overview and the input";

@@ -1,8 +1,7 @@
 // The channel's "prefs" and signal generator tabs and the deck emulation, jog mode, asset
 // service and audio tone pages: each opens without a QML warning, with a channel and with none,
 // and a tap on a page reaches the setting it shows. The password of the asset service is taken
-// from a masked field and kept out of the project file. With TSY_PREFS_PAGES_SHOTS naming a
-// folder, a picture of each page is saved there.
+// from a masked field and kept out of the project file.
 
 #include "../support/RunTool.h"
 #include "GuiTestSupport.h"
@@ -22,14 +21,12 @@
 #include <QColor>
 #include <QPixmap>
 #include <QQmlContext>
-#include <QScreen>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -131,12 +128,6 @@ TEST(PrefsPagesOpenTest, EveryPageOpensWithoutAWarningWithAChannelAndWithNone)
             MainPageView page;
             ASSERT_TRUE(showPrefsPage(page, rig.ui, shown, withChannel ? rig.ui.channel(0) : nullptr));
             EXPECT_TRUE(page.item("backButton") != nullptr || shown.tabFile);
-            // A picture of each page for whoever asks for them; the offscreen platform's screen
-            // gives the window's picture (the window's own grab does not).
-            if (const char* folder = std::getenv("TSY_PREFS_PAGES_SHOTS"); folder && withChannel) {
-                page.view->screen()->grabWindow(page.view->winId()).save(QString::fromLocal8Bit(folder) + "/" +
-                                                                           shown.name + ".png");
-            }
             page.view.reset();
             EXPECT_EQ(catcher.warnings(), QStringList());
         }

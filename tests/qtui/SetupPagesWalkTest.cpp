@@ -1,6 +1,8 @@
 // Every page the window can switch to, opened in the program's main page one after the other:
 // each shows its page by name, every tab of the tabbed setup pages shows its own page, and not
-// one QML warning is given on the way, on both channels' setup pages.
+// one QML warning is given on the way, on both channels' setup pages. The window has the size
+// of the touch screen. With TSY_PAGE_SHOTS naming a folder, a picture of each page and tab is
+// saved there, named after it.
 
 #include "MainPageView.h"
 #include "SystemChannelsRig.h"
@@ -17,9 +19,11 @@
 #include "settings/ProjectSettings.h"
 
 #include <QFileInfo>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +61,18 @@ protected:
             SCOPED_TRACE(std::string(what) + " tab " + std::to_string(i) + " " + tab->source().toStdString());
             EXPECT_TRUE(main.tap("tab" + QString::number(i)));
             EXPECT_TRUE(main.showsItem(tabPageName(tab)));
+            saveShot(std::string(what) + "-" + std::to_string(i) + "-" + tabPageName(tab).toStdString());
         }
+    }
+
+    // The offscreen platform's screen gives the window's picture (the window's own grab does not).
+    void saveShot(const std::string& name) const
+    {
+        const char* folder = std::getenv("TSY_PAGE_SHOTS");
+        if (!folder)
+            return;
+        main.view->grabWindow(); // lays the page out at the window's size first
+        main.view->screen()->grabWindow(main.view->winId()).save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
     }
 
     MainPageView main;
@@ -69,6 +84,7 @@ TEST_F(SetupPagesWalkTest, EveryPageAndTabOpensByNameWithoutAWarning)
     WarningCatcher warnings;
     ui.push(ui.channelView());
     ASSERT_TRUE(main.load(ui));
+    main.view->resize(1025, 600);
     EXPECT_TRUE(main.showsItem("ChannelsView"));
 
     const std::vector<PageRow> pages = {
@@ -112,6 +128,7 @@ TEST_F(SetupPagesWalkTest, EveryPageAndTabOpensByNameWithoutAWarning)
         SCOPED_TRACE(row.page);
         row.open(ui);
         EXPECT_TRUE(main.showsItem(row.page));
+        saveShot(row.page);
         closePages();
     }
 
