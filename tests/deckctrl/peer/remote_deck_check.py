@@ -303,6 +303,7 @@ def check_insert(checks: Checks, window: Window, deck: deck_simulator.Deck):
     window.act(f"in {deck_in}", f"insert_points {in_frames} {out_frames}")
     window.wait(lambda: window.state().get("in") == f"{deck_in} set" and window.state().get("out") == f"{deck_out} set",
                 "the insert's deck points in the window")
+    window.wait(lambda: window.state().get("record_button") == "enabled", "the strip's REC button")
     window.act("record_button")
     window.wait(lambda: window.state().get("insert") == "started", "the insert to start")
 
@@ -321,6 +322,7 @@ def check_insert(checks: Checks, window: Window, deck: deck_simulator.Deck):
 
     # A stop while the deck prerolls: the deck is stopped and cued back, and not rolled again.
     sent = len(deck_log(window))
+    window.wait(lambda: window.state().get("record_button") == "enabled", "the strip's REC button")
     window.act("record_button")
     window.wait(lambda: any(f[2] == "PREROLL" for f in deck_log(window)[sent:]), "the insert's preroll")
     window.act("stop_button")

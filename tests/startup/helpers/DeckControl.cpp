@@ -29,6 +29,7 @@
 #include "utils/MediaCodes.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <atomic>
@@ -318,6 +319,10 @@ private:
         InsertRecordController* insert = m_channel.insertRecordController();
         text += std::string("insert ") + (insert && insert->started() ? "started" : "idle") + "\n";
         text += std::string("recording ") + (isRecording(m_channel) ? "yes" : "no") + "\n";
+        // The REC button follows the channel's queued state signals: an operator taps it once it
+        // is lit again.
+        const QQuickItem* record = stripItem(m_channel, "recordButton");
+        text += std::string("record_button ") + (record && record->isEnabled() ? "enabled" : "disabled") + "\n";
         text += m_lamps;
         if (text != m_state) {
             m_state = text;
