@@ -224,7 +224,6 @@ Frame {
                         Layout.preferredWidth: Theme.stripButtonWidth
                         Layout.fillHeight: true
                         text: modelData.text
-                        checkable: true
                         checked: strip.firstAudio !== null && strip.firstAudio[modelData.side]
                         onClicked: strip.firstAudio[modelData.side] = !strip.firstAudio[modelData.side]
                     }

@@ -48,7 +48,6 @@ NameListEditor {
             Layout.preferredWidth: Theme.buttonWidth + 60
             Layout.preferredHeight: Theme.buttonHeight
             enabled: editor.current !== null
-            checkable: true
             checked: editor.current !== null && editor.current[modelData.field]
             text: checked ? modelData.on : modelData.off
             onClicked: editor.store(modelData.field, !editor.current[modelData.field])

@@ -106,7 +106,6 @@ ColumnLayout {
                     width: choice.inLine ? Math.max(choice.buttonWidth, implicitContentWidth + leftPadding + rightPadding)
                                          : choice.rowWidth
                     height: choice.rowHeight
-                    checkable: true
                     checked: isCurrent()
                     // A caption may break its line (a name above its code): one line here. A
                     // button takes "&" for the mark of a shortcut key; the captions mean the sign.
@@ -117,7 +116,6 @@ ColumnLayout {
                         if (choice.model && choice.model.handleClickByIndex)
                             choice.model.handleClickByIndex(index)
                         choice.chosen(index, button.value)
-                        checked = Qt.binding(isCurrent)
                     }
                 }
             }

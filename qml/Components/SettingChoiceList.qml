@@ -46,7 +46,7 @@ Column {
                     width: list.buttonWidth
                     height: Math.max(list.rowHeight, implicitHeight)
                     text: model.name
-                    // Not checkable: the checked state follows the model, not the tap.
+                    // The checked state follows the model (PageButton).
                     checked: model.current
                     onClicked: list.choices.handleClickByIndex(index)
                 }

@@ -42,14 +42,9 @@ RowLayout {
             Layout.preferredHeight: Theme.buttonHeight
             // A button takes "&" for the mark of a shortcut key; the titles mean the sign.
             text: model.tab.title.replace(/&/g, "&&")
-            checkable: true
             checked: index === header.currentIndex
             enabled: header.hasPage(index)
-            // The tap toggled the button; the current index says which one is checked.
-            onClicked: {
-                header.tabChosen(index)
-                checked = Qt.binding(function () { return index === header.currentIndex })
-            }
+            onClicked: header.tabChosen(index)
         }
     }
 

@@ -7,6 +7,5 @@ PageButton {
     Layout.fillWidth: true
     Layout.preferredHeight: Theme.touchRowHeight
     Layout.minimumWidth: Theme.buttonWidth
-    checkable: false
     font.pixelSize: Theme.pixelSize
 }

@@ -67,7 +67,6 @@ Item {
                 delegate: PageButton {
                     objectName: "frameRate" + index
                     text: name
-                    checkable: true
                     checked: isSelected
                     Layout.preferredWidth: Theme.buttonWidth
                     Layout.preferredHeight: Theme.buttonHeight

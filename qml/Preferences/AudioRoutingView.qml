@@ -144,7 +144,6 @@ Item {
                         height: Theme.rowHeight
                         padding: 0
                         text: (2 * index + 1) + "-" + (2 * index + 2)
-                        checkable: true
                         checked: routing.activePair === index
                         onClicked: routing.activePair = index
                     }
@@ -154,7 +153,6 @@ Item {
                         height: Theme.rowHeight
                         padding: 0
                         text: qsTr("link")
-                        checkable: true
                         checked: pair.leftSource !== null && pair.leftSource.linked
                         enabled: pair.leftSource !== null
                         onClicked: pair.leftSource.linked = !pair.leftSource.linked
@@ -183,7 +181,6 @@ Item {
                 Layout.preferredWidth: Theme.buttonWidth
                 Layout.preferredHeight: Theme.buttonHeight
                 text: qsTr("link all")
-                checkable: true
                 checked: routing.linkedAll
                 onClicked: routing.linkedAll = !routing.linkedAll
             }
@@ -227,7 +224,6 @@ Item {
                     Layout.preferredWidth: Theme.buttonWidth
                     Layout.preferredHeight: Theme.buttonHeight
                     text: model.bitDepth + qsTr("bit \n") + model.frequency
-                    checkable: true
                     checked: page.frequencies !== null && index === page.frequencies.current
                     onClicked: page.frequencies.current = index
                 }

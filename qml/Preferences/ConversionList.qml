@@ -28,7 +28,7 @@ Column {
             width: Theme.buttonWidth + 40
             height: Theme.touchRowHeight
             text: model.subname === "" ? model.name : model.name + "\n" + model.subname
-            // Not checkable: the checked state follows the model, not the tap.
+            // The checked state follows the model (PageButton).
             checked: list.conversions !== null && list.conversions.currentElement === model.element
             onClicked: {
                 list.conversions.currentElement = model.element

@@ -110,7 +110,7 @@ Item {
                         width: Theme.buttonWidth
                         height: Theme.rowHeight
                         text: modelData + qsTr(" ch")
-                        // Not checkable: the checked state follows the master encoder's routing.
+                        // The checked state follows the master encoder's routing (PageButton).
                         checked: modelData === page.recordedChannels
                         onClicked: page.chooseAudioChannels(modelData)
                     }

@@ -70,7 +70,6 @@ Item {
                     Layout.preferredWidth: Theme.buttonWidth + 20
                     Layout.preferredHeight: Theme.buttonHeight
                     text: modelData
-                    checkable: true
                     checked: page.controller !== null && page.controller.currentIndex === index
                     onClicked: {
                         page.controller.currentIndex = index

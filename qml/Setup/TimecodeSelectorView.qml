@@ -60,7 +60,6 @@ Item {
                     objectName: "timecodeSource_" + index
                     width: 2 * Theme.buttonWidth
                     height: 2 * Theme.buttonHeight
-                    checkable: true
                     checked: chosen
                     text: caption.title.replace("\n", " ")
                           + (caption.source == caption.masterClock ? "\n" + masterClockMode.shortTitle : "")

@@ -27,6 +27,7 @@ namespace {
 constexpr int32_t kUsbA = 16;       // "usb_a"
 constexpr int32_t kLocalDiskC = 52; // "local_disk_c", the working folder's drive
 constexpr int32_t kProResHQ = 103;
+constexpr int32_t kH264Ipod = 1400;
 
 class EncodeTabPageTest : public ::testing::Test, protected ChannelPageRig {
 protected:
@@ -88,9 +89,10 @@ TEST_F(EncodeTabPageTest, ChoicesByTouchReachTheEncodersAndTheProjectFile)
     } cases[] = {
         {0, "encodeCodec_ProRes", "encodeQuality_HQ", "encodeWrapper_MOV      stereo pairs", "encodePrimaryDrive_usb_a",
          TsyCodec::ProRes, kProResHQ, TsyWrapper::MOV, kUsbA},
-        // The H.264 this machine offers above standard definition.
-        {1, "encodeCodec_H264 GPU", nullptr, nullptr, "encodePrimaryDrive_local_disk_c", TsyCodec::H264Gpu, -1, -1,
-         kLocalDiskC},
+        // The H.264 this machine offers above standard definition; its iPod quality takes the
+        // first wrapper that carries it.
+        {1, "encodeCodec_H264 GPU", "encodeQuality_IPOD\n320x180\n350kbps", "encodeWrapper_MOV      stereo pairs",
+         "encodePrimaryDrive_local_disk_c", TsyCodec::H264Gpu, kH264Ipod, TsyWrapper::MOV, kLocalDiskC},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoder);
@@ -102,10 +104,14 @@ TEST_F(EncodeTabPageTest, ChoicesByTouchReachTheEncodersAndTheProjectFile)
         if (c.wrapperRow) {
             ASSERT_TRUE(choose(c.wrapperRow));
         }
-        // A drive that is already chosen stays chosen; the other one is taken.
+        // A choice that is already the current one (the proxy's wrapper and drive) stays checked;
+        // the other one is taken.
         ASSERT_TRUE(choose(c.driveRow));
         ASSERT_TRUE(processUntil([&] { return page.item(c.driveRow)->property("checked").toBool(); }));
         EXPECT_TRUE(page.item(c.codecRow)->property("checked").toBool());
+        if (c.wrapperRow) {
+            EXPECT_TRUE(page.item(c.wrapperRow)->property("checked").toBool());
+        }
 
         const EncodeSettings& encoder = *project.encode(size_t(c.encoder));
         EXPECT_EQ(encoder.activeCodec(), c.codec);

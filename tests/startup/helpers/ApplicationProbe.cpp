@@ -29,10 +29,14 @@
 //   ApplicationProbe <folder> set-up-input <resolution> <rate> <codec>
 //                                       the same, then sets the first channel up to record its
 //                                       card input (InputRecording.h) and quits
-//   ApplicationProbe <folder> record-input <frames>
+//   ApplicationProbe <folder> set-up-by-touch <bay> <file name>
+//                                       the same, then sets the first channel up for a take by
+//                                       touch on the setup pages (TouchSetUp.h) and quits
+//   ApplicationProbe <folder> record-input <frames> [<encoders>]
 //                                       the same, then records a take of that many frames from
 //                                       it, or with 0 until something else stops the take, and
-//                                       quits
+//                                       quits; the first <encoders> encoders pace the card's
+//                                       clock, all unless given
 //   ApplicationProbe <folder> set-up-play-every
 //                                       the same, then sets every channel up to play a
 //                                       1080p59.94 movie (EveryChannelPlaying.h) and quits
@@ -101,6 +105,7 @@
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
+#include "TouchSetUp.h"
 #include "TrackRecording.h"
 #include "WindowPlayback.h"
 
@@ -214,7 +219,7 @@ int main(int argc, char** argv)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
-        mode == "edit-playlist" ||
+        mode == "edit-playlist" || mode == "set-up-by-touch" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -262,8 +267,11 @@ int main(int argc, char** argv)
         if (mode == "set-up-input")
             return setUpTheFirstInput(ui, number, files.size() > 1 ? std::atoi(files[1].c_str()) : -1,
                                       files.size() > 2 ? files[2] : std::string());
+        if (mode == "set-up-by-touch")
+            return setUpByTouch(ui, files.size() > 0 ? files[0] : std::string(), files.size() > 1 ? files[1] : std::string());
         if (mode == "record-input")
-            return recordFromTheFirstInput(ui, number);
+            return recordFromTheFirstInput(ui, number,
+                                           files.size() > 1 ? std::optional<size_t>(std::stoul(files[1])) : std::nullopt);
         if (mode == "set-up-play-every")
             return setUpEveryChannelToPlay(ui);
         if (mode == "play-every")
@@ -320,7 +328,8 @@ int main(int argc, char** argv)
     };
     // A card whose inputs wait for a tick as the program sets them up has its clock ticking
     // from the start.
-    const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "set-up-master-clock" || mode == "record-input";
+    const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "set-up-master-clock" || mode == "record-input" ||
+                         mode == "set-up-by-touch";
     if (ticking)
         startCardClock();
     // So do a Bluefish444-shaped card's inputs when the program then plays.

@@ -58,7 +58,7 @@ void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std:
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
 }
 
-void recordFromTheFirstInput(UIManager& ui, int frames)
+void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders)
 {
     ChannelUIManager* channel = firstRecordingChannel(ui);
     if (!channel)
@@ -67,7 +67,7 @@ void recordFromTheFirstInput(UIManager& ui, int frames)
     auto* errors = new ReportedErrors(&ui);
     errors->watch(*capture, false);
     capture->load();
-    const size_t encoders = channel->projectSettingsObject()->numEncoders();
+    const size_t encoders = pacingEncoders.value_or(channel->projectSettingsObject()->numEncoders());
     // Until the record click the clock keeps its own pace; from then on it ticks once the last
     // frame is all but written, slowly when the take waits to be stopped by something else.
     const auto takePace = [capture, encoders, frames] {

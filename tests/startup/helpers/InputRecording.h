@@ -14,14 +14,17 @@
 //   the message the window shows into "popup.txt".
 // The first board runs on a manual clock, ticked from the start at its own pace
 // (CardClockPace.h); from the record click on a frame at a time, each once the last is all but
-// written. The working folder gets "list.xml" (the take's record
-// file list), "takes.txt" ("<elapsed frames at the stop> <dropped-frame reports>", then the
-// first board's clock line) and "recorded.txt" or "failed.txt" (StripControls.h); the program
-// quits at the end either way.
+// written by the first `pacingEncoders` encoders (all unless given): an H.264 encoder holds the
+// frames of its look-ahead unwritten until more come, so it cannot pace the clock. The working
+// folder gets "list.xml" (the take's record file list), "takes.txt" ("<elapsed frames at the
+// stop> <dropped-frame reports>", then the first board's clock line) and "recorded.txt" or
+// "failed.txt" (StripControls.h); the program quits at the end either way.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 class UIManager;
 
 void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std::string& codec);
-void recordFromTheFirstInput(UIManager& ui, int frames);
+void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders = std::nullopt);

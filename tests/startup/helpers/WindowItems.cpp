@@ -9,7 +9,7 @@
 
 #include <functional>
 
-QList<QQuickItem*> shownItems(const char* name)
+QList<QQuickItem*> shownItemsWhere(const std::function<bool(const QQuickItem&)>& holds)
 {
     QList<QQuickItem*> found;
     QQuickWindow* window = programWindow();
@@ -18,13 +18,18 @@ QList<QQuickItem*> shownItems(const char* name)
     const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
         if (!item->isVisible())
             return;
-        if (item->objectName() == QLatin1String(name))
+        if (holds(*item))
             found << item;
         for (QQuickItem* child : item->childItems())
             visit(child);
     };
     visit(window->contentItem());
     return found;
+}
+
+QList<QQuickItem*> shownItems(const char* name)
+{
+    return shownItemsWhere([name](const QQuickItem& item) { return item.objectName() == QLatin1String(name); });
 }
 
 QQuickItem* shownItem(const char* name, const char* property, const QString& value)

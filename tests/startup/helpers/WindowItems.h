@@ -10,7 +10,9 @@
 
 class QQuickItem;
 
-// The shown items of the window that have that name, in the order the scene holds them.
+// The shown items of the window for which `holds` is true, in the order the scene holds them.
+QList<QQuickItem*> shownItemsWhere(const std::function<bool(const QQuickItem&)>& holds);
+// The shown items of the window that have that name, in that order.
 QList<QQuickItem*> shownItems(const char* name);
 // The shown item of that name whose property `property` reads `value`; null when none.
 QQuickItem* shownItem(const char* name, const char* property = nullptr, const QString& value = {});

@@ -1,0 +1,187 @@
+#include "TouchSetUp.h"
+
+#include "StripControls.h"
+#include "WindowItems.h"
+
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/NameTemplateSettings.h"
+#include "settings/ProjectSettings.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Finder = std::function<QQuickItem*()>;
+
+Finder named(const QString& name)
+{
+    const QByteArray latin = name.toUtf8();
+    return [latin] { return shownItem(latin.constData()); };
+}
+
+// The first shown choice of a list whose name starts with `prefix` (and, given, `start`).
+Finder firstChoice(const QString& prefix, const QString& start = {})
+{
+    return [prefix, start] {
+        const QList<QQuickItem*> found = shownItemsWhere([&](const QQuickItem& item) {
+            return item.objectName().startsWith(prefix + start);
+        });
+        return found.isEmpty() ? nullptr : found.front();
+    };
+}
+
+// A finger's drag of `by` from `from` that rests before it lifts, so that the view moves as far
+// as the finger did and no further.
+void swipe(QQuickWindow& window, QPointF from, QPointF by)
+{
+    constexpr int kMoves = 12;
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    for (int i = 1; i <= kMoves; ++i)
+        QTest::mouseMove(&window, (from + by * i / kMoves).toPoint());
+    QTest::lastMouseTimestamp += 500;
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+}
+
+// The part of the axis from `low` to `high` a drag moves by to bring `point` towards the
+// middle: at most half of it, none when the point lies inside.
+qreal dragToward(qreal point, qreal low, qreal high)
+{
+    const qreal half = (high - low) / 2;
+    if (point < low || point > high)
+        return std::clamp(low + half - point, -half, half);
+    return 0;
+}
+
+// Whether the item's centre shows in the window and in the view of every scrolling view it lies
+// in. When it does not, the innermost view that hides it is swiped towards it and the answer is
+// no: the caller looks again once the view has settled.
+bool swipedIntoView(QQuickItem* item)
+{
+    QQuickWindow* window = programWindow();
+    if (!window || !item)
+        return false;
+    const QRectF screen(QPointF(), window->size());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        if (view->property("moving").toBool())
+            return false;
+        const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height())) & screen;
+        if (shown.contains(centre))
+            continue;
+        swipe(*window, shown.center(),
+              {dragToward(centre.x(), shown.left(), shown.right()), dragToward(centre.y(), shown.top(), shown.bottom())});
+        return false;
+    }
+    return screen.contains(centre);
+}
+
+bool checked(QQuickItem* item) { return item && item->property("checked").toBool(); }
+
+// Taps the choice once it shows in its view; the tap has taken when the choice, found anew (a
+// list rebuilt by the choice makes new buttons), is the checked one.
+Steps::Step choose(const char* name, Finder choice)
+{
+    return {name, [choice] { return swipedIntoView(choice()); },
+            [choice] { return tap(choice()) && checked(choice()); }};
+}
+
+// Taps the switch on unless it is on already.
+Steps::Step switchOn(const char* name, Finder theSwitch)
+{
+    return {name, [theSwitch] { return theSwitch() && (theSwitch()->property("on").toBool() || swipedIntoView(theSwitch())); },
+            [theSwitch] {
+                return theSwitch()->property("on").toBool() || (tap(theSwitch()) && theSwitch()->property("on").toBool());
+            }};
+}
+
+Steps::Step tapWhenShown(const char* name, Finder item)
+{
+    return {name, [item] { return swipedIntoView(item()); }, [item] { return tap(item()); }};
+}
+
+// Selects the field's text and types `text` over it, a key at a time.
+bool typeOver(QQuickItem* field, const QString& text)
+{
+    QQuickWindow* window = programWindow();
+    if (!window || !field || !field->hasActiveFocus())
+        return false;
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar key : text)
+        QTest::keyClick(window, key.toLatin1());
+    return field->property("text").toString() == text;
+}
+
+std::function<bool()> savePicture(const QString& file)
+{
+    return [file] { return saveWindowPicture(file); };
+}
+
+} // namespace
+
+void setUpByTouch(UIManager& ui, const std::string& bay, const std::string& fileName)
+{
+    const std::vector<ChannelUIManager*> channels =
+        channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
+    if (channels.empty() || channels.front() != ui.currentChannel()) {
+        writeResultFile("failed.txt", "the setup page would not show the first recording channel\n");
+        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+        return;
+    }
+    ProjectSettings* project = channels.front()->projectSettingsObject();
+    const QString drive = "encodePrimaryDrive_" + QString::fromStdString(bay);
+    const QString name = QString::fromStdString(fileName);
+    const auto then = [](std::function<bool()> first, std::function<bool()> second) {
+        return [first, second] { return first() && second(); };
+    };
+    auto* errors = new ReportedErrors(&ui);
+    std::vector<Steps::Step> steps = {
+        tapWhenShown("the channels page offers its setup", named("setupButton")),
+        tapWhenShown("the setup page opens on its overview", [] { return shownItem("Overview") ? shownItem("tab1") : nullptr; }),
+        choose("the input records four sound channels", [] { return shownItem("inputAudioChannels_4"); }),
+        {"the input tab is left", [] { return true; }, then(savePicture("input.png"), tapOn("tab2"))},
+        choose("the master records ProRes", named("encodeCodec_ProRes")),
+        choose("the master records HQ", named("encodeQuality_HQ")),
+        choose("the master's wrapper is a QuickTime movie", firstChoice("encodeWrapper_", "MOV ")),
+        choose("the master records on the drive", named(drive)),
+        {"the master's tab is left", [] { return true; }, then(savePicture("encode.png"), tapOn("tab3"))},
+        switchOn("the proxy records", [] { return shownItem("Encode", "encoderIndex", "1") ? shownItem("encodeEnabledSwitch") : nullptr; }),
+        choose("the proxy records H.264", named("encodeCodec_H264 GPU")),
+        choose("the proxy records its first quality", firstChoice("encodeQuality_")),
+        choose("the proxy's wrapper is a QuickTime movie", firstChoice("encodeWrapper_", "MOV ")),
+        choose("the proxy records on the drive", named(drive)),
+        {"the proxy's tab is left", [] { return true; }, then(savePicture("proxy.png"), tapOn("backButton"))},
+        tapWhenShown("the channels page offers the projects", named("projectsButton")),
+        tapWhenShown("the project manager opens",
+                     [] { return shownItem("ProjectManagerView") ? shownItem("tab1") : nullptr; }),
+        tapWhenShown("the templates tab shows the file name", named("projectsFileNameTemplate")),
+        {"the file name is typed",
+         [] {
+             const QQuickItem* field = shownItem("projectsFileNameTemplate");
+             return field && field->hasActiveFocus();
+         },
+         [name] { return typeOver(shownItem("projectsFileNameTemplate"), name); }},
+        {"the templates are saved", [] { return swipedIntoView(shownItem("projectsSaveButton")); },
+         [project, name] {
+             return tap(shownItem("projectsSaveButton")) && project->nameTemplates(0)->fileName() == name &&
+                    saveWindowPicture("templates.png");
+         }},
+        tapWhenShown("the project manager is left", named("backButton")),
+        {"the channels page shows again", shows("setupButton"),
+         [] {
+             writeResultFile("set-up.txt", "done\n");
+             return true;
+         }},
+    };
+    new Steps(ui, *errors, std::move(steps), [] {});
+}
