@@ -269,7 +269,8 @@ Item {
 
                 SettingChoice {
                     objectName: "prefsSignalLossList"
-                    inLine: true
+                    // One above the other: the screen's width leaves this column no room for three.
+                    rowWidth: Theme.buttonWidth
                     valueRole: "value"
                     Layout.columnSpan: 2
                     enabled: page.prefs !== null

@@ -270,9 +270,10 @@ Item {
                 }
             }
 
+            // What the timecode column leaves of the screen's width: the triggers wrap in it.
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
-                Layout.preferredWidth: 560
+                Layout.preferredWidth: 360
                 spacing: 8
 
                 SettingChoice {
