@@ -1,12 +1,14 @@
 #pragma once
-// The body of the vector v210 scaler, included by one file per instruction set (its functions
-// have internal linkage there, so the forms never mix). Exact integer arithmetic in another
-// order than the scalar line, with the same results, since every product and sum is exact:
-//  1. a source line is unpacked and blended horizontally into 32-bit sums
-//     left x (128 - wx) + right x wx, four per output pair; each line is blended once and kept
-//     while consecutive output lines use it;
+// The body of the vector scalers into v210 (from v210, and from the 16-bit planes of the DV
+// 100 Mb/s decoder), included by one file per instruction set (its functions have internal
+// linkage there, so the forms never mix). Exact integer arithmetic in another order than the
+// scalar line, with the same results, since every product and sum is exact:
+//  1. a source line is brought into signed 16-bit samples in pair order (Cb Y Cr Y) and blended
+//     horizontally into 32-bit sums left x (128 - wx) + right x wx, four per output pair; each
+//     line is blended once and kept while consecutive output lines use it;
 //  2. an output line blends the sums of its two source lines vertically with (128 - wy) and wy
-//     and shifts by 14, as scalerBlend does;
+//     and shifts by 14, as scalerBlend does, then clamps to 0..1023; an output line that sits on
+//     a source line (wy 0) reads that line alone and shifts by 7, the same value;
 //  3. whole groups of three pairs are packed; the two words that pairs share keep the
 //     destination's top bits, the words a pair fills alone get top bits 0.
 
@@ -25,7 +27,7 @@ using namespace csc::sse41;
 
 // The samples of the first `pairs` pairs of a line, 10-bit in 16-bit lanes (whole groups are
 // read, and no more: a v210 line always holds the whole group of its last pixel).
-void unpackV210Line(const uint8_t* line, int pairs, uint16_t* samples)
+void unpackV210Line(const uint8_t* line, int pairs, int16_t* samples)
 {
     const int groups = (pairs + 2) / 3;
     int g = 0;
@@ -51,7 +53,32 @@ void unpackV210Line(const uint8_t* line, int pairs, uint16_t* samples)
     }
 }
 
-__m128i loadFour(const uint16_t* samples, int pair)
+// Pairs 0 .. pairs - 1 of three planes of 16-bit samples (chroma planes half as wide as luma).
+void interleavePlanes(const int16_t* luma, const int16_t* cr, const int16_t* cb, int pairs, int16_t* samples)
+{
+    auto load16 = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store16 = [](int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    int p = 0;
+    for (; p + 8 <= pairs; p += 8) {
+        const __m128i lo = _mm_unpacklo_epi16(load16(cb + p), load16(cr + p)); // Cb Cr of pairs 0-3
+        const __m128i hi = _mm_unpackhi_epi16(load16(cb + p), load16(cr + p));
+        const __m128i y0 = load16(luma + 2 * p), y1 = load16(luma + 2 * p + 8);
+        int16_t* out = samples + 4 * p;
+        store16(out, _mm_unpacklo_epi16(lo, y0));
+        store16(out + 8, _mm_unpackhi_epi16(lo, y0));
+        store16(out + 16, _mm_unpacklo_epi16(hi, y1));
+        store16(out + 24, _mm_unpackhi_epi16(hi, y1));
+    }
+    for (; p < pairs; ++p) {
+        int16_t* out = samples + 4 * p;
+        out[0] = cb[p];
+        out[1] = luma[2 * p];
+        out[2] = cr[p];
+        out[3] = luma[2 * p + 1];
+    }
+}
+
+__m128i loadFour(const int16_t* samples, int pair)
 {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + 4 * pair));
 }
@@ -70,7 +97,7 @@ PairTap pairTap(const ScalerTap& t)
 __m128i weightsOf(const PairTap& t) { return _mm_set1_epi32(t.weights); }
 
 // Horizontal sums of `pairs` output pairs (a multiple of 3) with the taps `taps`.
-void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
+void blendHorizontally(const int16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
 {
     int j = 0;
 #if defined(__AVX2__)
@@ -90,24 +117,29 @@ void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, 
     }
 }
 
-// Eight output samples from the sums of the line above and below.
+// Eight output samples from the sums of the line above and below, clamped to 0..1023.
 __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
 {
+    const __m128i tenBits = _mm_set1_epi16(1023);
 #if defined(__AVX2__)
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below));
-    const __m256i mixed = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)), _mm256_mullo_epi32(b, _mm256_set1_epi32(wy))),
-        14);
-    return _mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1));
+    const __m256i mixed =
+        wy == 0 ? _mm256_srai_epi32(t, 7)
+                : _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)),
+                                                     _mm256_mullo_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below)),
+                                                                        _mm256_set1_epi32(wy))),
+                                    14);
+    return _mm_min_epu16(_mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)), tenBits);
 #else
     auto four = [&](int k) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+        if (wy == 0)
+            return _mm_srai_epi32(t, 7);
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
         return _mm_srai_epi32(
             _mm_add_epi32(_mm_mullo_epi32(t, _mm_set1_epi32(128 - wy)), _mm_mullo_epi32(b, _mm_set1_epi32(wy))), 14);
     };
-    return _mm_packus_epi32(four(0), four(4));
+    return _mm_min_epu16(_mm_packus_epi32(four(0), four(4)), tenBits);
 #endif
 }
 
@@ -138,13 +170,13 @@ void writeV210Groups(const int32_t* top, const int32_t* below, int groups, int w
         storeGroup(s, out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
 }
 
-// Lines firstLine .. endLine - 1, whole groups of three output pairs each; returns the pairs
-// done a line.
-int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
-                    int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
-                    int firstLine, int endLine)
+// Lines firstLine .. endLine - 1, whole groups of three output pairs each, from source lines of
+// `srcPairs` pairs that unpackLine(line, samples) brings into pair order; returns the pairs done
+// a line.
+template <typename UnpackLine>
+int scalePairsToV210(const UnpackLine& unpackLine, int srcPairs, int sourceHeight, int destinationWidth, int hstep,
+                     int vstep, uint8_t* destination, ptrdiff_t destinationPitch, int firstLine, int endLine)
 {
-    const int srcPairs = sourceWidth / 2;
     const int groups = destinationWidth / 2 / 3;
     if (groups == 0 || firstLine >= endLine)
         return 0;
@@ -152,7 +184,7 @@ int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth
     std::vector<PairTap> taps(pairs);
     for (int j = 0; j < pairs; ++j)
         taps[j] = pairTap(scalerTapAt(j, hstep, srcPairs));
-    std::vector<uint16_t> samples(size_t(srcPairs + 2) / 3 * 12);
+    std::vector<int16_t> samples(size_t(srcPairs + 2) / 3 * 12);
     // Two blended source lines, and the source line each holds (-1: none yet).
     std::vector<int32_t> sums[2] = {std::vector<int32_t>(size_t(pairs) * 4 + 4), std::vector<int32_t>(size_t(pairs) * 4 + 4)};
     int held[2] = {-1, -1};
@@ -164,18 +196,46 @@ int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth
     };
     for (int i = firstLine; i < endLine; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
-        for (int line : {ty.index, ty.next}) {
+        const int used[2] = {ty.index, ty.weight != 0 ? ty.next : ty.index};
+        for (int line : used) {
             if (blended(line))
                 continue;
             // Replace the held line that this output line does not use.
-            const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0;
-            unpackV210Line(source + line * sourcePitch, srcPairs, samples.data());
+            const int k = held[0] == used[0] || held[0] == used[1] ? 1 : 0;
+            unpackLine(line, samples.data());
             blendHorizontally(samples.data(), taps.data(), pairs, sums[k].data());
             held[k] = line;
         }
-        writeV210Groups(blended(ty.index), blended(ty.next), groups, ty.weight, destination + i * destinationPitch);
+        writeV210Groups(blended(used[0]), blended(used[1]), groups, ty.weight, destination + i * destinationPitch);
     }
     return pairs;
+}
+
+int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
+                    int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
+                    int firstLine, int endLine)
+{
+    const int srcPairs = sourceWidth / 2;
+    return scalePairsToV210(
+        [&](int line, int16_t* samples) { unpackV210Line(source + line * sourcePitch, srcPairs, samples); }, srcPairs,
+        sourceHeight, destinationWidth, hstep, vstep, destination, destinationPitch, firstLine, endLine);
+}
+
+int scaleDv100Groups(const int16_t* luma, const int16_t* chromaR, const int16_t* chromaB, uint8_t* destination,
+                     int sourceWidth, int sourceHeight, int destinationWidth, int hstep, int vstep,
+                     ptrdiff_t lumaStride, ptrdiff_t chromaStride, ptrdiff_t destinationPitch, int firstLine,
+                     int endLine)
+{
+    const int srcPairs = sourceWidth / 2;
+    auto line = [](const int16_t* plane, ptrdiff_t stride, int y) {
+        return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(plane) + y * stride);
+    };
+    return scalePairsToV210(
+        [&](int y, int16_t* samples) {
+            interleavePlanes(line(luma, lumaStride, y), line(chromaR, chromaStride, y), line(chromaB, chromaStride, y),
+                             srcPairs, samples);
+        },
+        srcPairs, sourceHeight, destinationWidth, hstep, vstep, destination, destinationPitch, firstLine, endLine);
 }
 
 } // namespace
