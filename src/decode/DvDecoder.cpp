@@ -1,6 +1,7 @@
 #include "decode/DvDecoder.h"
 
 #include "decode/DvTables.h"
+#include "video/ByteIo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,17 @@ constexpr int kSegmentsPerSequence = 27;
 constexpr int kMacroblocks = 5; // of one video segment
 constexpr int kDataBytes = 76; // coded bytes of a macroblock, after its 3 ID bytes and QNO byte
 constexpr int kDataBits = kDataBytes * 8;
-constexpr int kSlack = 4; // zero bytes after a bit buffer, so that reads of 24 bits never leave it
+constexpr int kSlack = 8; // zero bytes after a bit buffer, so that reads of 64 bits never leave it
+
+// The bits of `data` from bit `position` on, most significant first: 64 - (position & 7) of
+// them, at least 57.
+inline uint64_t peek64(const uint8_t* data, int position)
+{
+    return byteio::loadBe64(data + (position >> 3)) << (position & 7);
+}
 
 // 16 bits of `data` from bit `position` on, most significant first.
-inline uint32_t peek16(const uint8_t* data, int position)
-{
-    const uint8_t* p = data + (position >> 3);
-    const uint32_t word = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8);
-    return (word << (position & 7)) >> 16;
-}
+inline uint32_t peek16(const uint8_t* data, int position) { return uint32_t(peek64(data, position) >> 48); }
 
 // Bits appended to a zeroed buffer.
 struct BitPool {
@@ -64,28 +67,51 @@ struct BlockState {
     bool done = false;
 };
 
+// Takes one decoded code (not a lack of one) into the block.
+inline void applyCode(BlockState& block, const dv::AcCode& code)
+{
+    if (code.endOfBlock) {
+        block.done = true;
+        return;
+    }
+    block.position += code.run + 1;
+    if (block.position > 63) {
+        block.done = true;
+        return;
+    }
+    // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift, and
+    // damaged ones pass the 16-bit range after it.
+    if (code.level != 0)
+        block.coefficients[block.scan[block.position]] = int16_t(
+            std::clamp<int64_t>((int64_t(code.level) * block.factors[block.position] + 8192) >> 14, -32768, 32767));
+}
+
+// Where no code of the `available` bits `bits` (at the top of 16) ends: past 16 bits the rest of
+// the block is lost, below 16 the code goes on in bits lent by another block, so the block keeps
+// what there is of it.
+inline void holdOrEnd(BlockState& block, uint32_t bits, int available, dv::AcCode code)
+{
+    if (code.length == 0 && available >= 16) {
+        block.done = true;
+        return;
+    }
+    block.held = bits >> (16 - available);
+    block.heldBits = available;
+}
+
 // Decodes codes of `block` from its held bits followed by bits [*from, end) of `data`, until the
 // block ends or the bits run out; *from is left at the first bit not used.
 void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
 {
     int position = *from;
-    while (!block.done) {
+    // Codes that begin in the held bits.
+    while (!block.done && block.heldBits > 0) {
         const int available = block.heldBits + (end - position);
-        if (available <= 0)
-            break;
-        const uint32_t bits = block.heldBits == 0
-                                  ? peek16(data, position)
-                                  : ((block.held << (16 - block.heldBits)) | (peek16(data, position) >> block.heldBits)) &
-                                        0xFFFF;
+        const uint32_t bits =
+            ((block.held << (16 - block.heldBits)) | (peek16(data, position) >> block.heldBits)) & 0xFFFF;
         const dv::AcCode code = dv::lookupAcCode(bits);
-        if (code.length == 0 && available >= 16) { // no code begins here: the rest of the block is lost
-            block.done = true;
-            break;
-        }
         if (code.length == 0 || code.length > available) {
-            // The code goes on in bits lent by another block: keep what there is of it.
-            block.held = bits >> (16 - available);
-            block.heldBits = available;
+            holdOrEnd(block, bits, available, code);
             position = end;
             break;
         }
@@ -97,20 +123,29 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
             block.heldBits = 0;
             block.held = 0;
         }
-        if (code.endOfBlock) {
-            block.done = true;
+        applyCode(block, code);
+    }
+    // Then codes straight from the data, read from a word of its next bits that a code's length
+    // shifts along, so that one code's lookup waits only on the last one's length.
+    uint64_t cache = peek64(data, position);
+    int cached = 64 - (position & 7);
+    while (!block.done && position < end) {
+        if (cached < 16) {
+            cache = peek64(data, position);
+            cached = 64 - (position & 7);
+        }
+        const int available = end - position;
+        const uint32_t bits = uint32_t(cache >> 48);
+        const dv::AcCode code = dv::lookupAcCode(bits);
+        if (code.length == 0 || code.length > available) {
+            holdOrEnd(block, bits, available, code);
+            position = end;
             break;
         }
-        block.position += code.run + 1;
-        if (block.position > 63) {
-            block.done = true;
-            break;
-        }
-        // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift,
-        // and damaged ones pass the 16-bit range after it.
-        if (code.level != 0)
-            block.coefficients[block.scan[block.position]] = int16_t(std::clamp<int64_t>(
-                (int64_t(code.level) * block.factors[block.position] + 8192) >> 14, -32768, 32767));
+        cache <<= code.length;
+        cached -= code.length;
+        position += code.length;
+        applyCode(block, code);
     }
     *from = std::min(position, end);
 }
