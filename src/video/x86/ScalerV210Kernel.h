@@ -8,7 +8,7 @@
 //     line is blended once and kept while consecutive output lines use it;
 //  2. an output line blends the sums of its two source lines vertically with (128 - wy) and wy
 //     and shifts by 14, as scalerBlend does, then clamps to 0..1023; an output line that sits on
-//     a source line (wy 0) reads that line alone and shifts by 7, the same value;
+//     a source line (wy 0) shifts that line's sums by 7 as they are made, the same value;
 //  3. whole groups of three pairs are packed; the two words that pairs share keep the
 //     destination's top bits, the words a pair fills alone get top bits 0.
 
@@ -117,30 +117,38 @@ void blendHorizontally(const int16_t* samples, const PairTap* taps, int pairs, i
     }
 }
 
+const __m128i kTenBits = _mm_set1_epi16(1023);
+
 // Eight output samples from the sums of the line above and below, clamped to 0..1023.
 __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
 {
-    const __m128i tenBits = _mm_set1_epi16(1023);
 #if defined(__AVX2__)
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
-    const __m256i mixed =
-        wy == 0 ? _mm256_srai_epi32(t, 7)
-                : _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)),
-                                                     _mm256_mullo_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below)),
-                                                                        _mm256_set1_epi32(wy))),
-                                    14);
-    return _mm_min_epu16(_mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)), tenBits);
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below));
+    const __m256i mixed = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)), _mm256_mullo_epi32(b, _mm256_set1_epi32(wy))),
+        14);
+    return _mm_min_epu16(_mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)), kTenBits);
 #else
     auto four = [&](int k) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
-        if (wy == 0)
-            return _mm_srai_epi32(t, 7);
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
         return _mm_srai_epi32(
             _mm_add_epi32(_mm_mullo_epi32(t, _mm_set1_epi32(128 - wy)), _mm_mullo_epi32(b, _mm_set1_epi32(wy))), 14);
     };
-    return _mm_min_epu16(_mm_packus_epi32(four(0), four(4)), tenBits);
+    return _mm_min_epu16(_mm_packus_epi32(four(0), four(4)), kTenBits);
 #endif
+}
+
+// Eight output samples of output pairs taps[0] and taps[1] of a line that sits on the source
+// line `samples`: its horizontal sums shifted by 7 and clamped to 0..1023.
+__m128i blendOnLine(const int16_t* samples, const PairTap* taps)
+{
+    auto four = [&](const PairTap& t) {
+        const __m128i mixed = _mm_unpacklo_epi16(loadFour(samples, t.index), loadFour(samples, t.next));
+        return _mm_srai_epi32(_mm_madd_epi16(mixed, weightsOf(t)), 7);
+    };
+    return _mm_min_epu16(_mm_packus_epi32(four(taps[0]), four(taps[1])), kTenBits);
 }
 
 // Samples 0-7 (lo) and 8-11 (hi) into one group whose shared words keep their top bits.
@@ -154,20 +162,20 @@ inline void storeGroup(const GroupShuffles& s, uint8_t* out, __m128i lo, __m128i
     store(out, _mm_or_si128(_mm_or_si128(f0, kept), _mm_or_si128(_mm_slli_epi32(f1, 10), _mm_slli_epi32(f2, 20))));
 }
 
-// One output line: whole groups from the sums of its two source lines (padded by 4 values).
-void writeV210Groups(const int32_t* top, const int32_t* below, int groups, int wy, uint8_t* out)
+// One output line: whole groups, of which eight(k) gives samples 8k to 8k + 7 (k up to one past
+// the last whole group's samples).
+template <typename Eight>
+void writeV210Groups(const Eight& eight, int groups, uint8_t* out)
 {
     const GroupShuffles& s = shuffles();
     int g = 0;
-    for (; g + 2 <= groups; g += 2, top += 24, below += 24, out += 32) {
-        const __m128i s0 = blendVertically(top, below, wy);
-        const __m128i s1 = blendVertically(top + 8, below + 8, wy);
-        const __m128i s2 = blendVertically(top + 16, below + 16, wy);
+    for (int k = 0; g + 2 <= groups; g += 2, k += 3, out += 32) {
+        const __m128i s0 = eight(k), s1 = eight(k + 1), s2 = eight(k + 2);
         storeGroup(s, out, s0, s1);
         storeGroup(s, out + 16, _mm_alignr_epi8(s2, s1, 8), _mm_srli_si128(s2, 8));
     }
     if (g < groups)
-        storeGroup(s, out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
+        storeGroup(s, out, eight(3 * g / 2), eight(3 * g / 2 + 1));
 }
 
 // Lines firstLine .. endLine - 1, whole groups of three output pairs each, from source lines of
@@ -181,7 +189,8 @@ int scalePairsToV210(const UnpackLine& unpackLine, int srcPairs, int sourceHeigh
     if (groups == 0 || firstLine >= endLine)
         return 0;
     const int pairs = 3 * groups;
-    std::vector<PairTap> taps(pairs);
+    // One tap more than the pairs, for the eight samples that end a lone last group.
+    std::vector<PairTap> taps(size_t(pairs) + 1, PairTap{0, 0, 128});
     for (int j = 0; j < pairs; ++j)
         taps[j] = pairTap(scalerTapAt(j, hstep, srcPairs));
     std::vector<int16_t> samples(size_t(srcPairs + 2) / 3 * 12);
@@ -196,17 +205,24 @@ int scalePairsToV210(const UnpackLine& unpackLine, int srcPairs, int sourceHeigh
     };
     for (int i = firstLine; i < endLine; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
-        const int used[2] = {ty.index, ty.weight != 0 ? ty.next : ty.index};
-        for (int line : used) {
+        uint8_t* out = destination + i * destinationPitch;
+        if (ty.weight == 0) {
+            unpackLine(ty.index, samples.data());
+            writeV210Groups([&](int k) { return blendOnLine(samples.data(), taps.data() + 2 * k); }, groups, out);
+            continue;
+        }
+        for (int line : {ty.index, ty.next}) {
             if (blended(line))
                 continue;
             // Replace the held line that this output line does not use.
-            const int k = held[0] == used[0] || held[0] == used[1] ? 1 : 0;
+            const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0;
             unpackLine(line, samples.data());
             blendHorizontally(samples.data(), taps.data(), pairs, sums[k].data());
             held[k] = line;
         }
-        writeV210Groups(blended(used[0]), blended(used[1]), groups, ty.weight, destination + i * destinationPitch);
+        const int32_t* top = blended(ty.index);
+        const int32_t* below = blended(ty.next);
+        writeV210Groups([&](int k) { return blendVertically(top + 8 * k, below + 8 * k, ty.weight); }, groups, out);
     }
     return pairs;
 }
