@@ -33,23 +33,20 @@ struct BitPool {
 
     void clear()
     {
-        data.fill(0);
+        std::memset(data.data(), 0, size_t(bits + 7) / 8);
         bits = read = 0;
     }
-    void put(uint32_t value, int count) // count <= 16
+    void put(uint64_t value, int count) // count <= 56
     {
-        const uint32_t shifted = value << (24 - count - (bits & 7));
         uint8_t* p = data.data() + (bits >> 3);
-        p[0] |= uint8_t(shifted >> 16);
-        p[1] |= uint8_t(shifted >> 8);
-        p[2] |= uint8_t(shifted);
+        byteio::storeBe64(p, byteio::loadBe64(p) | value << (64 - count - (bits & 7)));
         bits += count;
     }
     void append(const uint8_t* source, int from, int to)
     {
         while (from < to) {
-            const int count = std::min(16, to - from);
-            put(peek16(source, from) >> (16 - count), count);
+            const int count = std::min(56, to - from);
+            put(peek64(source, from) >> (64 - count), count);
             from += count;
         }
     }
@@ -67,23 +64,21 @@ struct BlockState {
     bool done = false;
 };
 
-// Takes one decoded code (not a lack of one) into the block.
-inline void applyCode(BlockState& block, const dv::AcCode& code)
+// Takes one decoded code (not a lack of one) into the block, whose last scan position `at`
+// follows; false when the block has ended.
+inline bool applyCode(const BlockState& block, int& at, const dv::AcCode& code)
 {
-    if (code.endOfBlock) {
-        block.done = true;
-        return;
-    }
-    block.position += code.run + 1;
-    if (block.position > 63) {
-        block.done = true;
-        return;
-    }
+    if (code.endOfBlock)
+        return false;
+    at += code.run + 1;
+    if (at > 63)
+        return false;
     // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift, and
     // damaged ones pass the 16-bit range after it.
     if (code.level != 0)
-        block.coefficients[block.scan[block.position]] = int16_t(
-            std::clamp<int64_t>((int64_t(code.level) * block.factors[block.position] + 8192) >> 14, -32768, 32767));
+        block.coefficients[block.scan[at]] =
+            int16_t(std::clamp<int64_t>((int64_t(code.level) * block.factors[at] + 8192) >> 14, -32768, 32767));
+    return true;
 }
 
 // Where no code of the `available` bits `bits` (at the top of 16) ends: past 16 bits the rest of
@@ -123,12 +118,14 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
             block.heldBits = 0;
             block.held = 0;
         }
-        applyCode(block, code);
+        block.done = !applyCode(block, block.position, code);
     }
     // Then codes straight from the data, read from a word of its next bits that a code's length
-    // shifts along, so that one code's lookup waits only on the last one's length.
+    // shifts along, so that one code's lookup waits only on the last one's length; the scan
+    // position stays in a register meanwhile.
     uint64_t cache = peek64(data, position);
     int cached = 64 - (position & 7);
+    int at = block.position;
     while (!block.done && position < end) {
         if (cached < 16) {
             cache = peek64(data, position);
@@ -145,8 +142,9 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
         cache <<= code.length;
         cached -= code.length;
         position += code.length;
-        applyCode(block, code);
+        block.done = !applyCode(block, at, code);
     }
+    block.position = at;
     *from = std::min(position, end);
 }
 

@@ -34,5 +34,10 @@ inline void storeBe16(uint8_t* p, uint32_t v)
 }
 inline void storeLe32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 inline void storeBe32(uint8_t* p, uint32_t v) { storeLe32(p, __builtin_bswap32(v)); }
+inline void storeBe64(uint8_t* p, uint64_t v)
+{
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
 
 } // namespace byteio
