@@ -121,12 +121,14 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
         block.done = !applyCode(block, block.position, code);
     }
     // Then codes straight from the data, read from a word of its next bits that a code's length
-    // shifts along, so that one code's lookup waits only on the last one's length; the scan
-    // position stays in a register meanwhile.
+    // shifts along, so that one code's lookup waits only on the last one's length. The block's
+    // pointers and scan position stay in registers meanwhile: a copy that no store can change.
+    const BlockState setup = block;
     uint64_t cache = peek64(data, position);
     int cached = 64 - (position & 7);
     int at = block.position;
-    while (!block.done && position < end) {
+    bool going = !block.done;
+    while (going && position < end) {
         if (cached < 16) {
             cache = peek64(data, position);
             cached = 64 - (position & 7);
@@ -142,9 +144,11 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
         cache <<= code.length;
         cached -= code.length;
         position += code.length;
-        block.done = !applyCode(block, at, code);
+        going = applyCode(setup, at, code);
     }
     block.position = at;
+    if (!going)
+        block.done = true;
     *from = std::min(position, end);
 }
 
