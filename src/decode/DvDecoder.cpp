@@ -236,8 +236,6 @@ void DvDecoder::decodeSegment(const uint8_t* frame, const Segment& segment)
         // Each block's own bits first; a finished block lends what it left to the others.
         for (int b = 0; b < m_blockCount; ++b) {
             BlockState& block = blocks[size_t(m * kMaxBlocks + b)];
-            block = BlockState{};
-            block.coefficients = coefficients.data() + (m * kMaxBlocks + b) * 64;
             int from = base + start[size_t(b)];
             const int end = base + start[size_t(b + 1)];
             const uint32_t header = peek16(bits.data(), from) >> 4; // DC 9, mode 1, class 2
@@ -246,10 +244,11 @@ void DvDecoder::decodeSegment(const uint8_t* frame, const Segment& segment)
             const int mode = int(header >> 2) & 1;
             const int cls = int(header & 3);
             modes[size_t(m)][size_t(b)] = mode;
-            block.coefficients[0] = int16_t(dc * 4 + 1024);
             const BlockSetup setup = setupBlock(b, quantisation, mode, cls);
-            block.factors = setup.factors;
-            block.scan = setup.scan;
+            block = BlockState{.coefficients = coefficients.data() + (m * kMaxBlocks + b) * 64,
+                               .factors = setup.factors,
+                               .scan = setup.scan};
+            block.coefficients[0] = int16_t(dc * 4 + 1024);
             decodeCodes(block, bits.data(), &from, end);
             if (block.done)
                 pool.append(bits.data(), from, end);
