@@ -5,6 +5,7 @@
 #include "video/Mpeg2Idct.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -125,16 +126,18 @@ DvDecoder::BlockSetup DV100Decoder::setupBlock(int block, int quantisation, int 
 void DV100Decoder::placePair(const int16_t* upper, const int16_t* lower, int16_t* plane, int pitch, int line,
                              int sample, bool field, bool sideBySide)
 {
+    // Read once: the plane's stores could otherwise be taken to change it.
+    const int height = m_codedHeight;
     const int16_t* pair[2] = {upper, lower};
     for (int half = 0; half < 2; ++half) {
         const int16_t* block = pair[half];
+        const int outSample = sideBySide ? sample + half * 8 : sample;
+        if (outSample + 8 > pitch)
+            continue;
         for (int y = 0; y < 8; ++y) {
-            const int outLine =
-                sideBySide ? line + y : field ? line + 2 * y + half : line + half * 8 + y;
-            const int outSample = sideBySide ? sample + half * 8 : sample;
-            if (outLine >= m_codedHeight || outSample + 8 > pitch)
-                continue;
-            std::copy_n(block + y * 8, 8, plane + size_t(outLine) * size_t(pitch) + size_t(outSample));
+            const int outLine = sideBySide ? line + y : field ? line + 2 * y + half : line + half * 8 + y;
+            if (outLine < height)
+                std::memcpy(plane + size_t(outLine) * size_t(pitch) + size_t(outSample), block + y * 8, 8 * sizeof *block);
         }
     }
 }

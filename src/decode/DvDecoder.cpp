@@ -1,6 +1,7 @@
 #include "decode/DvDecoder.h"
 
 #include "decode/DvTables.h"
+#include "video/ByteIo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,17 @@ constexpr int kSegmentsPerSequence = 27;
 constexpr int kMacroblocks = 5; // of one video segment
 constexpr int kDataBytes = 76; // coded bytes of a macroblock, after its 3 ID bytes and QNO byte
 constexpr int kDataBits = kDataBytes * 8;
-constexpr int kSlack = 4; // zero bytes after a bit buffer, so that reads of 24 bits never leave it
+constexpr int kSlack = 8; // zero bytes after a bit buffer, so that reads of 64 bits never leave it
+
+// The bits of `data` from bit `position` on, most significant first: 64 - (position & 7) of
+// them, at least 57.
+inline uint64_t peek64(const uint8_t* data, int position)
+{
+    return byteio::loadBe64(data + (position >> 3)) << (position & 7);
+}
 
 // 16 bits of `data` from bit `position` on, most significant first.
-inline uint32_t peek16(const uint8_t* data, int position)
-{
-    const uint8_t* p = data + (position >> 3);
-    const uint32_t word = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8);
-    return (word << (position & 7)) >> 16;
-}
+inline uint32_t peek16(const uint8_t* data, int position) { return uint32_t(peek64(data, position) >> 48); }
 
 // Bits appended to a zeroed buffer.
 struct BitPool {
@@ -30,23 +33,20 @@ struct BitPool {
 
     void clear()
     {
-        data.fill(0);
+        std::memset(data.data(), 0, size_t(bits + 7) / 8);
         bits = read = 0;
     }
-    void put(uint32_t value, int count) // count <= 16
+    void put(uint64_t value, int count) // count <= 56
     {
-        const uint32_t shifted = value << (24 - count - (bits & 7));
         uint8_t* p = data.data() + (bits >> 3);
-        p[0] |= uint8_t(shifted >> 16);
-        p[1] |= uint8_t(shifted >> 8);
-        p[2] |= uint8_t(shifted);
+        byteio::storeBe64(p, byteio::loadBe64(p) | value << (64 - count - (bits & 7)));
         bits += count;
     }
     void append(const uint8_t* source, int from, int to)
     {
         while (from < to) {
-            const int count = std::min(16, to - from);
-            put(peek16(source, from) >> (16 - count), count);
+            const int count = std::min(56, to - from);
+            put(peek64(source, from) >> (64 - count), count);
             from += count;
         }
     }
@@ -64,28 +64,49 @@ struct BlockState {
     bool done = false;
 };
 
+// Takes one decoded code (not a lack of one) into the block, whose last scan position `at`
+// follows; false when the block has ended.
+inline bool applyCode(const BlockState& block, int& at, const dv::AcCode& code)
+{
+    if (code.endOfBlock)
+        return false;
+    at += code.run + 1;
+    if (at > 63)
+        return false;
+    // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift, and
+    // damaged ones pass the 16-bit range after it.
+    if (code.level != 0)
+        block.coefficients[block.scan[at]] =
+            int16_t(std::clamp<int64_t>((int64_t(code.level) * block.factors[at] + 8192) >> 14, -32768, 32767));
+    return true;
+}
+
+// Where no code of the `available` bits `bits` (at the top of 16) ends: past 16 bits the rest of
+// the block is lost, below 16 the code goes on in bits lent by another block, so the block keeps
+// what there is of it.
+inline void holdOrEnd(BlockState& block, uint32_t bits, int available, dv::AcCode code)
+{
+    if (code.length == 0 && available >= 16) {
+        block.done = true;
+        return;
+    }
+    block.held = bits >> (16 - available);
+    block.heldBits = available;
+}
+
 // Decodes codes of `block` from its held bits followed by bits [*from, end) of `data`, until the
 // block ends or the bits run out; *from is left at the first bit not used.
 void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
 {
     int position = *from;
-    while (!block.done) {
+    // Codes that begin in the held bits.
+    while (!block.done && block.heldBits > 0) {
         const int available = block.heldBits + (end - position);
-        if (available <= 0)
-            break;
-        const uint32_t bits = block.heldBits == 0
-                                  ? peek16(data, position)
-                                  : ((block.held << (16 - block.heldBits)) | (peek16(data, position) >> block.heldBits)) &
-                                        0xFFFF;
+        const uint32_t bits =
+            ((block.held << (16 - block.heldBits)) | (peek16(data, position) >> block.heldBits)) & 0xFFFF;
         const dv::AcCode code = dv::lookupAcCode(bits);
-        if (code.length == 0 && available >= 16) { // no code begins here: the rest of the block is lost
-            block.done = true;
-            break;
-        }
         if (code.length == 0 || code.length > available) {
-            // The code goes on in bits lent by another block: keep what there is of it.
-            block.held = bits >> (16 - available);
-            block.heldBits = available;
+            holdOrEnd(block, bits, available, code);
             position = end;
             break;
         }
@@ -97,21 +118,37 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
             block.heldBits = 0;
             block.held = 0;
         }
-        if (code.endOfBlock) {
-            block.done = true;
-            break;
-        }
-        block.position += code.run + 1;
-        if (block.position > 63) {
-            block.done = true;
-            break;
-        }
-        // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift,
-        // and damaged ones pass the 16-bit range after it.
-        if (code.level != 0)
-            block.coefficients[block.scan[block.position]] = int16_t(std::clamp<int64_t>(
-                (int64_t(code.level) * block.factors[block.position] + 8192) >> 14, -32768, 32767));
+        block.done = !applyCode(block, block.position, code);
     }
+    // Then codes straight from the data, read from a word of its next bits that a code's length
+    // shifts along, so that one code's lookup waits only on the last one's length. The block's
+    // pointers and scan position stay in registers meanwhile: a copy that no store can change.
+    const BlockState setup = block;
+    uint64_t cache = peek64(data, position);
+    int cached = 64 - (position & 7);
+    int at = block.position;
+    bool going = !block.done;
+    while (going && position < end) {
+        if (cached < 16) {
+            cache = peek64(data, position);
+            cached = 64 - (position & 7);
+        }
+        const int available = end - position;
+        const uint32_t bits = uint32_t(cache >> 48);
+        const dv::AcCode code = dv::lookupAcCode(bits);
+        if (code.length == 0 || code.length > available) {
+            holdOrEnd(block, bits, available, code);
+            position = end;
+            break;
+        }
+        cache <<= code.length;
+        cached -= code.length;
+        position += code.length;
+        going = applyCode(setup, at, code);
+    }
+    block.position = at;
+    if (!going)
+        block.done = true;
     *from = std::min(position, end);
 }
 
@@ -199,8 +236,6 @@ void DvDecoder::decodeSegment(const uint8_t* frame, const Segment& segment)
         // Each block's own bits first; a finished block lends what it left to the others.
         for (int b = 0; b < m_blockCount; ++b) {
             BlockState& block = blocks[size_t(m * kMaxBlocks + b)];
-            block = BlockState{};
-            block.coefficients = coefficients.data() + (m * kMaxBlocks + b) * 64;
             int from = base + start[size_t(b)];
             const int end = base + start[size_t(b + 1)];
             const uint32_t header = peek16(bits.data(), from) >> 4; // DC 9, mode 1, class 2
@@ -209,10 +244,11 @@ void DvDecoder::decodeSegment(const uint8_t* frame, const Segment& segment)
             const int mode = int(header >> 2) & 1;
             const int cls = int(header & 3);
             modes[size_t(m)][size_t(b)] = mode;
-            block.coefficients[0] = int16_t(dc * 4 + 1024);
             const BlockSetup setup = setupBlock(b, quantisation, mode, cls);
-            block.factors = setup.factors;
-            block.scan = setup.scan;
+            block = BlockState{.coefficients = coefficients.data() + (m * kMaxBlocks + b) * 64,
+                               .factors = setup.factors,
+                               .scan = setup.scan};
+            block.coefficients[0] = int16_t(dc * 4 + 1024);
             decodeCodes(block, bits.data(), &from, end);
             if (block.done)
                 pool.append(bits.data(), from, end);

@@ -56,61 +56,6 @@ const std::vector<RunLevel>& codesOfLength(int length)
     return length == 13 ? kRunEscape : length == 15 ? kLevelEscape : kNone;
 }
 
-constexpr int kFirstBits = 10; // the first lookup's index; longer codes take a second one
-constexpr int kSecondBits = 16 - kFirstBits;
-
-struct AcTables {
-    std::array<AcCode, 1 << kFirstBits> first{}; // length 0 with run 1: see `second`
-    std::array<int16_t, 1 << kFirstBits> secondIndex{};
-    std::vector<std::array<AcCode, 1 << kSecondBits>> second;
-
-    void add(uint32_t code, int length, AcCode entry)
-    {
-        if (length <= kFirstBits) {
-            const uint32_t low = code << (kFirstBits - length);
-            for (uint32_t i = 0; i < (1u << (kFirstBits - length)); ++i)
-                first[low + i] = entry;
-            return;
-        }
-        const uint32_t prefix = code >> (length - kFirstBits);
-        if (secondIndex[prefix] < 0) {
-            secondIndex[prefix] = int16_t(second.size());
-            second.emplace_back();
-        }
-        auto& table = second[size_t(secondIndex[prefix])];
-        const uint32_t rest = code & ((1u << (length - kFirstBits)) - 1);
-        const uint32_t low = rest << (16 - length);
-        for (uint32_t i = 0; i < (1u << (16 - length)); ++i)
-            table[low + i] = entry;
-    }
-
-    AcTables()
-    {
-        secondIndex.fill(-1);
-        uint32_t code = 0;
-        for (int length = 2; length <= 15; ++length) {
-            for (const RunLevel& c : codesOfLength(length)) {
-                if (c.level < 0)
-                    add(code, length, {uint8_t(length), 0, 0, true});
-                else if (c.level == 0)
-                    add(code, length, {uint8_t(length), c.run, 0, false});
-                else {
-                    add(code << 1, length + 1, {uint8_t(length + 1), c.run, c.level, false});
-                    add((code << 1) | 1, length + 1, {uint8_t(length + 1), c.run, int16_t(-c.level), false});
-                }
-                ++code;
-            }
-            code <<= 1;
-        }
-    }
-};
-
-const AcTables& acTables()
-{
-    static const AcTables tables;
-    return tables;
-}
-
 // The weighting of one frequency, w(0) = 1 and w(1..7) below (c(m) = cos(m pi / 16)): a
 // coefficient of frequency pair (h, v) is weighted by w(h) w(v) / 2, and the inverse of that in
 // 2^13 units dequantises it.
@@ -143,15 +88,47 @@ std::array<int32_t, 64> zigZagOrder(const std::array<int32_t, 64>& raster)
 
 } // namespace
 
-AcCode lookupAcCode(uint32_t bits)
+void AcTables::add(uint32_t code, int length, AcCode entry)
 {
-    const AcTables& t = acTables();
-    const uint32_t index = (bits >> kSecondBits) & ((1u << kFirstBits) - 1);
-    const AcCode& entry = t.first[index];
-    if (entry.length != 0 || t.secondIndex[index] < 0)
-        return entry;
-    return t.second[size_t(t.secondIndex[index])][bits & ((1u << kSecondBits) - 1)];
+    if (length <= kFirstBits) {
+        const uint32_t low = code << (kFirstBits - length);
+        for (uint32_t i = 0; i < (1u << (kFirstBits - length)); ++i)
+            first[low + i] = entry;
+        return;
+    }
+    const uint32_t prefix = code >> (length - kFirstBits);
+    if (secondIndex[prefix] < 0) {
+        secondIndex[prefix] = int16_t(second.size());
+        second.emplace_back();
+    }
+    auto& table = second[size_t(secondIndex[prefix])];
+    const uint32_t rest = code & ((1u << (length - kFirstBits)) - 1);
+    const uint32_t low = rest << (16 - length);
+    for (uint32_t i = 0; i < (1u << (16 - length)); ++i)
+        table[low + i] = entry;
 }
+
+AcTables::AcTables()
+{
+    secondIndex.fill(-1);
+    uint32_t code = 0;
+    for (int length = 2; length <= 15; ++length) {
+        for (const RunLevel& c : codesOfLength(length)) {
+            if (c.level < 0)
+                add(code, length, {uint8_t(length), 0, 0, true});
+            else if (c.level == 0)
+                add(code, length, {uint8_t(length), c.run, 0, false});
+            else {
+                add(code << 1, length + 1, {uint8_t(length + 1), c.run, c.level, false});
+                add((code << 1) | 1, length + 1, {uint8_t(length + 1), c.run, int16_t(-c.level), false});
+            }
+            ++code;
+        }
+        code <<= 1;
+    }
+}
+
+const AcTables kAcTables;
 
 const std::array<uint8_t, 64> kZigZag = [] {
     std::array<uint8_t, 64> scan{};

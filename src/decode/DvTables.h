@@ -3,7 +3,9 @@
 // and the weights with which the decoders dequantise. Built once, read by every decoder.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace dv {
 
@@ -17,8 +19,33 @@ struct AcCode {
     bool endOfBlock;
 };
 
-// The code that the 16 bits `bits` (most significant first) begin with.
-AcCode lookupAcCode(uint32_t bits);
+// The AC codes by their first bits: `first` by the first 10 of 16; where no code ends within
+// them (length 0), secondIndex names the table of `second` that the last 6 index, or is -1 for
+// bits that begin no code.
+struct AcTables {
+    static constexpr int kFirstBits = 10;
+    static constexpr int kSecondBits = 16 - kFirstBits;
+    std::array<AcCode, 1 << kFirstBits> first{};
+    std::array<int16_t, 1 << kFirstBits> secondIndex{};
+    std::vector<std::array<AcCode, 1 << kSecondBits>> second;
+
+    AcTables();
+
+private:
+    void add(uint32_t code, int length, AcCode entry);
+};
+extern const AcTables kAcTables;
+
+// The code that the 16 bits `bits` (most significant first) begin with. Inline, as the decoders
+// look up every code of a frame.
+inline AcCode lookupAcCode(uint32_t bits)
+{
+    const uint32_t index = (bits >> AcTables::kSecondBits) & ((1u << AcTables::kFirstBits) - 1);
+    const AcCode& entry = kAcTables.first[index];
+    if (entry.length != 0 || kAcTables.secondIndex[index] < 0)
+        return entry;
+    return kAcTables.second[size_t(kAcTables.secondIndex[index])][bits & ((1u << AcTables::kSecondBits) - 1)];
+}
 
 // Zig-zag scan position -> raster position of an 8x8 block.
 extern const std::array<uint8_t, 64> kZigZag;

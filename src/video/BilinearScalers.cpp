@@ -21,6 +21,14 @@ int fixedStep(int sourceSize, int destinationSize)
 
 bool validSizes(int sw, int sh, int dw, int dh) { return sw > 0 && sh > 0 && dw > 0 && dh > 0; }
 
+// The vector form of a band at the level in use, or null where the scalar line does it all.
+template <typename Band>
+Band vectorBand(Band avx2, Band sse41)
+{
+    const SimdLevel level = videoSimdLevel();
+    return level == SimdLevel::Avx2 ? avx2 : level == SimdLevel::Sse41 ? sse41 : nullptr;
+}
+
 // Units of `bytes` interleaved 8-bit samples, each byte blended with the same byte of the
 // neighbouring unit. hstep is given by the caller (UYVY groups take theirs from pixel widths).
 void scaleByteUnits(const uint8_t* src, uint8_t* dst, int srcUnits, int dstUnits, int hstep, int sh, int dh,
@@ -154,10 +162,7 @@ void scaleV210Rows(const uint8_t* source, uint8_t* destination, int sourceWidth,
     const int vstep = fixedStep(sourceHeight, destinationHeight);
     const int srcPairs = sourceWidth / 2;
     // The vector forms do the whole groups of three output pairs; the loop below the rest.
-    const SimdLevel level = videoSimdLevel();
-    const auto band = level == SimdLevel::Avx2    ? csc::avx2::scaleV210Band
-                      : level == SimdLevel::Sse41 ? csc::sse41::scaleV210Band
-                                                  : nullptr;
+    const auto band = vectorBand(&csc::avx2::scaleV210Band, &csc::sse41::scaleV210Band);
     const int first = std::max(firstLine, 0), end = std::min(endLine, destinationHeight);
     const int done = band ? band(source, destination, sourceWidth, sourceHeight, destinationWidth, hstep, vstep,
                                  sourcePitch, destinationPitch, first, end)
@@ -195,6 +200,11 @@ void scaleDv100ToV210(const int16_t* luma, const int16_t* chromaR, const int16_t
     auto line = [](const int16_t* plane, int stride, int y) {
         return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(plane) + ptrdiff_t(y) * stride);
     };
+    // The vector forms do the whole groups of three output pairs; the loop below the rest.
+    const auto band = vectorBand(&csc::avx2::scaleDv100Band, &csc::sse41::scaleDv100Band);
+    const int done = band ? band(luma, chromaR, chromaB, destination, sourceWidth, sourceHeight, destinationWidth, hstep,
+                                 vstep, lumaStride, chromaStride, destinationPitch, 0, destinationHeight)
+                          : 0;
     for (int i = 0; i < destinationHeight; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
         const int16_t* y0 = line(luma, lumaStride, ty.index);
@@ -204,7 +214,7 @@ void scaleDv100ToV210(const int16_t* luma, const int16_t* chromaR, const int16_t
         const int16_t* b0 = line(chromaB, chromaStride, ty.index);
         const int16_t* b1 = line(chromaB, chromaStride, ty.next);
         uint8_t* out = destination + ptrdiff_t(i) * destinationPitch;
-        for (int j = 0; j < destinationWidth / 2; ++j) {
+        for (int j = done; j < destinationWidth / 2; ++j) {
             const ScalerTap tx = scalerTapAt(j, hstep, sourceWidth / 2);
             const int p = tx.index, q = tx.next;
             auto value = [&](const int16_t* top, const int16_t* below, int a, int b) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace vt;
 
 namespace {
@@ -251,5 +253,38 @@ TEST(BilinearScalers, PlaneAndChromaPairTwinsAgree)
                 return dst;
             },
             "pairs " + std::to_string(r.sw) + "->" + std::to_string(r.dw));
+    }
+}
+
+// The DV 100 Mb/s planes at the coded sizes the decoder meets (1280, 1440 and 960 wide) onto
+// destination widths that end inside a group or on an odd pixel, at equal heights (no vertical
+// blend) and across heights; samples reach past the 10-bit range, as damaged blocks give, so
+// that both clamps are taken. The destination starts with random bytes, whose top bits of the
+// shared words must be kept alike.
+TEST(BilinearScalers, Dv100TwinsAgree)
+{
+    const struct {
+        int sw, sh, dw, dh;
+    } rows[] = {{1280, 6, 1920, 6}, {1440, 5, 1920, 5}, {960, 4, 1280, 6},  {960, 7, 1920, 11}, {1280, 5, 1921, 5},
+                {1440, 4, 1918, 3}, {1280, 3, 1280, 3}, {14, 3, 20, 5},     {6, 2, 4, 3},       {4, 2, 2, 2}};
+    for (const auto& r : rows) {
+        std::mt19937 rng(uint32_t(r.sw + r.dw + r.dh));
+        auto samples = [&](int width) {
+            std::vector<int16_t> plane(size_t(width) * r.sh);
+            for (auto& s : plane)
+                s = int16_t(int(rng() % 1600) - 300);
+            return plane;
+        };
+        const auto luma = samples(r.sw), cr = samples(r.sw / 2), cb = samples(r.sw / 2);
+        const auto start = randomBytes(size_t(v210Pitch(r.dw)) * r.dh, uint32_t(r.dh));
+        expectTwinsAgree(
+            [&] {
+                auto dst = start;
+                scaleDv100ToV210(luma.data(), cr.data(), cb.data(), dst.data(), r.sw, r.sh, r.dw, r.dh, 2 * r.sw,
+                                 r.sw, v210Pitch(r.dw));
+                return dst;
+            },
+            std::to_string(r.sw) + "x" + std::to_string(r.sh) + "->" + std::to_string(r.dw) + "x" +
+                std::to_string(r.dh));
     }
 }

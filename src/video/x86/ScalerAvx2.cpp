@@ -20,4 +20,12 @@ int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, 
                            destinationPitch, firstLine, endLine);
 }
 
+int scaleDv100Band(const int16_t* luma, const int16_t* chromaR, const int16_t* chromaB, uint8_t* destination,
+                   int sourceWidth, int sourceHeight, int destinationWidth, int hstep, int vstep, ptrdiff_t lumaStride,
+                   ptrdiff_t chromaStride, ptrdiff_t destinationPitch, int firstLine, int endLine)
+{
+    return scaleDv100Groups(luma, chromaR, chromaB, destination, sourceWidth, sourceHeight, destinationWidth, hstep,
+                            vstep, lumaStride, chromaStride, destinationPitch, firstLine, endLine);
+}
+
 } // namespace csc::avx2

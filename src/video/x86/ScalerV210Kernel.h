@@ -1,12 +1,14 @@
 #pragma once
-// The body of the vector v210 scaler, included by one file per instruction set (its functions
-// have internal linkage there, so the forms never mix). Exact integer arithmetic in another
-// order than the scalar line, with the same results, since every product and sum is exact:
-//  1. a source line is unpacked and blended horizontally into 32-bit sums
-//     left x (128 - wx) + right x wx, four per output pair; each line is blended once and kept
-//     while consecutive output lines use it;
+// The body of the vector scalers into v210 (from v210, and from the 16-bit planes of the DV
+// 100 Mb/s decoder), included by one file per instruction set (its functions have internal
+// linkage there, so the forms never mix). Exact integer arithmetic in another order than the
+// scalar line, with the same results, since every product and sum is exact:
+//  1. a source line is brought into signed 16-bit samples in pair order (Cb Y Cr Y) and blended
+//     horizontally into 32-bit sums left x (128 - wx) + right x wx, four per output pair; each
+//     line is blended once and kept while consecutive output lines use it;
 //  2. an output line blends the sums of its two source lines vertically with (128 - wy) and wy
-//     and shifts by 14, as scalerBlend does;
+//     and shifts by 14, as scalerBlend does, then clamps to 0..1023; an output line that sits on
+//     a source line (wy 0) shifts that line's sums by 7 as they are made, the same value;
 //  3. whole groups of three pairs are packed; the two words that pairs share keep the
 //     destination's top bits, the words a pair fills alone get top bits 0.
 
@@ -25,7 +27,7 @@ using namespace csc::sse41;
 
 // The samples of the first `pairs` pairs of a line, 10-bit in 16-bit lanes (whole groups are
 // read, and no more: a v210 line always holds the whole group of its last pixel).
-void unpackV210Line(const uint8_t* line, int pairs, uint16_t* samples)
+void unpackV210Line(const uint8_t* line, int pairs, int16_t* samples)
 {
     const int groups = (pairs + 2) / 3;
     int g = 0;
@@ -51,7 +53,32 @@ void unpackV210Line(const uint8_t* line, int pairs, uint16_t* samples)
     }
 }
 
-__m128i loadFour(const uint16_t* samples, int pair)
+// Pairs 0 .. pairs - 1 of three planes of 16-bit samples (chroma planes half as wide as luma).
+void interleavePlanes(const int16_t* luma, const int16_t* cr, const int16_t* cb, int pairs, int16_t* samples)
+{
+    auto load16 = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store16 = [](int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    int p = 0;
+    for (; p + 8 <= pairs; p += 8) {
+        const __m128i lo = _mm_unpacklo_epi16(load16(cb + p), load16(cr + p)); // Cb Cr of pairs 0-3
+        const __m128i hi = _mm_unpackhi_epi16(load16(cb + p), load16(cr + p));
+        const __m128i y0 = load16(luma + 2 * p), y1 = load16(luma + 2 * p + 8);
+        int16_t* out = samples + 4 * p;
+        store16(out, _mm_unpacklo_epi16(lo, y0));
+        store16(out + 8, _mm_unpackhi_epi16(lo, y0));
+        store16(out + 16, _mm_unpacklo_epi16(hi, y1));
+        store16(out + 24, _mm_unpackhi_epi16(hi, y1));
+    }
+    for (; p < pairs; ++p) {
+        int16_t* out = samples + 4 * p;
+        out[0] = cb[p];
+        out[1] = luma[2 * p];
+        out[2] = cr[p];
+        out[3] = luma[2 * p + 1];
+    }
+}
+
+__m128i loadFour(const int16_t* samples, int pair)
 {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + 4 * pair));
 }
@@ -70,7 +97,7 @@ PairTap pairTap(const ScalerTap& t)
 __m128i weightsOf(const PairTap& t) { return _mm_set1_epi32(t.weights); }
 
 // Horizontal sums of `pairs` output pairs (a multiple of 3) with the taps `taps`.
-void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
+void blendHorizontally(const int16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
 {
     int j = 0;
 #if defined(__AVX2__)
@@ -90,7 +117,9 @@ void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, 
     }
 }
 
-// Eight output samples from the sums of the line above and below.
+const __m128i kTenBits = _mm_set1_epi16(1023);
+
+// Eight output samples from the sums of the line above and below, clamped to 0..1023.
 __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
 {
 #if defined(__AVX2__)
@@ -99,7 +128,7 @@ __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
     const __m256i mixed = _mm256_srai_epi32(
         _mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)), _mm256_mullo_epi32(b, _mm256_set1_epi32(wy))),
         14);
-    return _mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1));
+    return _mm_min_epu16(_mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)), kTenBits);
 #else
     auto four = [&](int k) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
@@ -107,8 +136,19 @@ __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
         return _mm_srai_epi32(
             _mm_add_epi32(_mm_mullo_epi32(t, _mm_set1_epi32(128 - wy)), _mm_mullo_epi32(b, _mm_set1_epi32(wy))), 14);
     };
-    return _mm_packus_epi32(four(0), four(4));
+    return _mm_min_epu16(_mm_packus_epi32(four(0), four(4)), kTenBits);
 #endif
+}
+
+// Eight output samples of output pairs taps[0] and taps[1] of a line that sits on the source
+// line `samples`: its horizontal sums shifted by 7 and clamped to 0..1023.
+__m128i blendOnLine(const int16_t* samples, const PairTap* taps)
+{
+    auto four = [&](const PairTap& t) {
+        const __m128i mixed = _mm_unpacklo_epi16(loadFour(samples, t.index), loadFour(samples, t.next));
+        return _mm_srai_epi32(_mm_madd_epi16(mixed, weightsOf(t)), 7);
+    };
+    return _mm_min_epu16(_mm_packus_epi32(four(taps[0]), four(taps[1])), kTenBits);
 }
 
 // Samples 0-7 (lo) and 8-11 (hi) into one group whose shared words keep their top bits.
@@ -122,37 +162,38 @@ inline void storeGroup(const GroupShuffles& s, uint8_t* out, __m128i lo, __m128i
     store(out, _mm_or_si128(_mm_or_si128(f0, kept), _mm_or_si128(_mm_slli_epi32(f1, 10), _mm_slli_epi32(f2, 20))));
 }
 
-// One output line: whole groups from the sums of its two source lines (padded by 4 values).
-void writeV210Groups(const int32_t* top, const int32_t* below, int groups, int wy, uint8_t* out)
+// One output line: whole groups, of which eight(k) gives samples 8k to 8k + 7 (k up to one past
+// the last whole group's samples).
+template <typename Eight>
+void writeV210Groups(const Eight& eight, int groups, uint8_t* out)
 {
     const GroupShuffles& s = shuffles();
     int g = 0;
-    for (; g + 2 <= groups; g += 2, top += 24, below += 24, out += 32) {
-        const __m128i s0 = blendVertically(top, below, wy);
-        const __m128i s1 = blendVertically(top + 8, below + 8, wy);
-        const __m128i s2 = blendVertically(top + 16, below + 16, wy);
+    for (int k = 0; g + 2 <= groups; g += 2, k += 3, out += 32) {
+        const __m128i s0 = eight(k), s1 = eight(k + 1), s2 = eight(k + 2);
         storeGroup(s, out, s0, s1);
         storeGroup(s, out + 16, _mm_alignr_epi8(s2, s1, 8), _mm_srli_si128(s2, 8));
     }
     if (g < groups)
-        storeGroup(s, out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
+        storeGroup(s, out, eight(3 * g / 2), eight(3 * g / 2 + 1));
 }
 
-// Lines firstLine .. endLine - 1, whole groups of three output pairs each; returns the pairs
-// done a line.
-int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
-                    int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
-                    int firstLine, int endLine)
+// Lines firstLine .. endLine - 1, whole groups of three output pairs each, from source lines of
+// `srcPairs` pairs that unpackLine(line, samples) brings into pair order; returns the pairs done
+// a line.
+template <typename UnpackLine>
+int scalePairsToV210(const UnpackLine& unpackLine, int srcPairs, int sourceHeight, int destinationWidth, int hstep,
+                     int vstep, uint8_t* destination, ptrdiff_t destinationPitch, int firstLine, int endLine)
 {
-    const int srcPairs = sourceWidth / 2;
     const int groups = destinationWidth / 2 / 3;
     if (groups == 0 || firstLine >= endLine)
         return 0;
     const int pairs = 3 * groups;
-    std::vector<PairTap> taps(pairs);
+    // One tap more than the pairs, for the eight samples that end a lone last group.
+    std::vector<PairTap> taps(size_t(pairs) + 1, PairTap{0, 0, 128});
     for (int j = 0; j < pairs; ++j)
         taps[j] = pairTap(scalerTapAt(j, hstep, srcPairs));
-    std::vector<uint16_t> samples(size_t(srcPairs + 2) / 3 * 12);
+    std::vector<int16_t> samples(size_t(srcPairs + 2) / 3 * 12);
     // Two blended source lines, and the source line each holds (-1: none yet).
     std::vector<int32_t> sums[2] = {std::vector<int32_t>(size_t(pairs) * 4 + 4), std::vector<int32_t>(size_t(pairs) * 4 + 4)};
     int held[2] = {-1, -1};
@@ -164,18 +205,53 @@ int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth
     };
     for (int i = firstLine; i < endLine; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
+        uint8_t* out = destination + i * destinationPitch;
+        if (ty.weight == 0) {
+            unpackLine(ty.index, samples.data());
+            writeV210Groups([&](int k) { return blendOnLine(samples.data(), taps.data() + 2 * k); }, groups, out);
+            continue;
+        }
         for (int line : {ty.index, ty.next}) {
             if (blended(line))
                 continue;
             // Replace the held line that this output line does not use.
             const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0;
-            unpackV210Line(source + line * sourcePitch, srcPairs, samples.data());
+            unpackLine(line, samples.data());
             blendHorizontally(samples.data(), taps.data(), pairs, sums[k].data());
             held[k] = line;
         }
-        writeV210Groups(blended(ty.index), blended(ty.next), groups, ty.weight, destination + i * destinationPitch);
+        const int32_t* top = blended(ty.index);
+        const int32_t* below = blended(ty.next);
+        writeV210Groups([&](int k) { return blendVertically(top + 8 * k, below + 8 * k, ty.weight); }, groups, out);
     }
     return pairs;
+}
+
+int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
+                    int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
+                    int firstLine, int endLine)
+{
+    const int srcPairs = sourceWidth / 2;
+    return scalePairsToV210(
+        [&](int line, int16_t* samples) { unpackV210Line(source + line * sourcePitch, srcPairs, samples); }, srcPairs,
+        sourceHeight, destinationWidth, hstep, vstep, destination, destinationPitch, firstLine, endLine);
+}
+
+int scaleDv100Groups(const int16_t* luma, const int16_t* chromaR, const int16_t* chromaB, uint8_t* destination,
+                     int sourceWidth, int sourceHeight, int destinationWidth, int hstep, int vstep,
+                     ptrdiff_t lumaStride, ptrdiff_t chromaStride, ptrdiff_t destinationPitch, int firstLine,
+                     int endLine)
+{
+    const int srcPairs = sourceWidth / 2;
+    auto line = [](const int16_t* plane, ptrdiff_t stride, int y) {
+        return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(plane) + y * stride);
+    };
+    return scalePairsToV210(
+        [&](int y, int16_t* samples) {
+            interleavePlanes(line(luma, lumaStride, y), line(chromaR, chromaStride, y), line(chromaB, chromaStride, y),
+                             srcPairs, samples);
+        },
+        srcPairs, sourceHeight, destinationWidth, hstep, vstep, destination, destinationPitch, firstLine, endLine);
 }
 
 } // namespace
