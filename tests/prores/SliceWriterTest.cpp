@@ -177,30 +177,35 @@ TEST(SliceWriter, NonZeroMapTwins)
     }
 }
 
-// The SSE4.1 and AVX2 level histograms agree with the scalar one for every count from none to
-// the most a component holds, on magnitudes around every threshold and at the extremes.
+// The SSE4.1 and AVX2 level histograms agree with the scalar one on components of every block
+// count, with their blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
+// around every threshold and at the extremes; the DCs, large here, count nowhere.
 TEST(SliceWriter, LevelHistogramTwins)
 {
     if (!proResSimdAvailable())
         GTEST_SKIP() << "no SSE4.1";
     SeededRandom random(1433);
-    std::vector<uint16_t> folded(63 * 32);
-    for (uint16_t& v : folded) {
+    std::vector<int16_t> folded(128 * 32);
+    for (size_t i = 0; i < folded.size(); ++i) {
         const int32_t threshold = kProResHistogramThresholds[random() % 8];
-        const int32_t magnitude = random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
-        v = uint16_t(2 * magnitude + int32_t(random() % 2));
+        const int32_t magnitude =
+            i % 64 == 0 || random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
+        folded[i] = int16_t(uint16_t(2 * magnitude + int32_t(random() % 2)));
     }
-    for (const int32_t count : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 1000, 63 * 32}) {
-        int32_t scalar[8], sse41[8], avx2[8];
-        levelHistogram(scalar, folded.data(), count);
-        levelHistogramSse41(sse41, folded.data(), count);
-        if (proResAvx2Available())
-            levelHistogramAvx2(avx2, folded.data(), count);
-        else
-            std::copy(std::begin(scalar), std::end(scalar), avx2);
-        for (int k = 0; k < 8; ++k) {
-            EXPECT_EQ(scalar[k], sse41[k]) << count << " levels, entry " << k;
-            EXPECT_EQ(scalar[k], avx2[k]) << count << " levels, entry " << k << " (AVX2)";
+    for (const int32_t stride : {64, 128}) {
+        for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+            int32_t scalar[8], sse41[8], avx2[8];
+            levelHistogram(scalar, folded.data(), stride, blocks);
+            EXPECT_EQ(scalar[0], 63 * blocks) << "every AC level is non-zero";
+            levelHistogramSse41(sse41, folded.data(), stride, blocks);
+            if (proResAvx2Available())
+                levelHistogramAvx2(avx2, folded.data(), stride, blocks);
+            else
+                std::copy(std::begin(scalar), std::end(scalar), avx2);
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(scalar[k], sse41[k]) << blocks << " blocks " << stride << " apart, entry " << k;
+                EXPECT_EQ(scalar[k], avx2[k]) << blocks << " blocks " << stride << " apart, entry " << k << " (AVX2)";
+            }
         }
     }
 }
