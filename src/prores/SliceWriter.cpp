@@ -279,10 +279,31 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
+    // Counting, eight non-zero levels in a row (most of a noisy picture at a fine scale) are
+    // measured together after the walk, side by side: all but the first have no run before them,
+    // and the codebook of each level but the first follows from the one before it.
+    const bool countRows = !Sink::kWrites && proResUseAvx2();
+    const int32_t zeroRunBits = books.runLengths[0][0];
+    DenseLevelRow rows[63 * 32 / 8];
+    int32_t rowCount = 0;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
+            if (countRows && (t & 7) == 0 && ((mask >> (t & 63)) & 0xFF) == 0xFF) {
+                const int32_t rowRunBits =
+                    acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0)
+                        .length +
+                    books.runLengths[std::min(run, 15u)][0] + 6 * zeroRunBits;
+                runBits += rowRunBits;
+                sink.put({0, rowRunBits});
+                rows[rowCount++] = {uint16_t(t), uint16_t(levelBook)};
+                last = t + 7;
+                runBook = 0;
+                levelBook = std::min(uint32_t(uint16_t(folded[offsets[last]])) >> 1, 9u);
+                mask &= ~(uint64_t(0xFE) << (t & 63)); // the loop's step clears the first
+                continue;
+            }
             last = t;
             const uint32_t v = uint16_t(folded[offsets[t]]);
             const uint32_t level = v >> 1;
@@ -305,6 +326,8 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             levelBook = std::min(level, 9u);
         }
     }
+    if (rowCount > 0)
+        sink.put({0, denseLevelBitsAvx2(folded, offsets, rows, rowCount)});
     stats.runBits = runBits;
     const auto histogram =
         proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
@@ -346,6 +369,20 @@ void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockSt
                 histogram[k] += magnitude > kProResHistogramThresholds[k];
         }
     }
+}
+
+int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count)
+{
+    int32_t bits = 0;
+    for (int32_t r = 0; r < count; ++r) {
+        uint32_t book = rows[r].book;
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t level = uint32_t(uint16_t(folded[offsets[rows[r].start + i]])) >> 1;
+            bits += computeCodeword(kProResLevelCodebooks[book], level - 1).length + 1;
+            book = std::min(level, 9u);
+        }
+    }
+    return bits;
 }
 
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)

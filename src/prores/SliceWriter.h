@@ -58,6 +58,19 @@ void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockSt
 void levelHistogramSse41(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
 void levelHistogramAvx2(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
 
+// Eight coding positions in a row that all hold a non-zero level: the first position, and the
+// codebook of its level (the level before it, at most 9).
+struct DenseLevelRow {
+    uint16_t start;
+    uint16_t book;
+};
+
+// The lengths, signs included, of the level codewords of `count` rows of a component, whose
+// coding positions lie at `offsets` in it: their sum. The scalar reference and its AVX2 twin,
+// which the bit counter takes for every eight non-zero levels in a row.
+int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
+int32_t denseLevelBitsAvx2(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
+
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,

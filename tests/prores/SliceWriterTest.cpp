@@ -293,3 +293,60 @@ TEST(SliceWriter, LongSymbolsReadBack)
         ASSERT_EQ((v & 1) ? -(v >> 1) : (v >> 1), decoded[i]) << i;
     }
 }
+
+// Eight non-zero levels in a row are counted by the AVX2 twin exactly as one by one, in every
+// codebook and for levels from the smallest to the largest the quantiser makes.
+TEST(SliceWriter, DenseLevelBitsTwin)
+{
+    if (!proResAvx2Available())
+        GTEST_SKIP() << "no AVX2";
+    SeededRandom random(1442);
+    std::vector<int16_t> values(32 * 64, 0);
+    for (int16_t& v : values) {
+        const int magnitudes[] = {1, 2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
+        const int level = random() % 3 == 0 ? magnitudes[random() % std::size(magnitudes)] : 1 + int(random() % 30);
+        v = int16_t(uint16_t(level << 1 | int(random() % 2)));
+    }
+    std::vector<uint16_t> offsets(8 * 64);
+    for (uint16_t& o : offsets)
+        o = uint16_t(1 + random() % (values.size() - 1));
+    std::vector<DenseLevelRow> rows(64);
+    for (int32_t r = 0; r < 64; ++r)
+        rows[size_t(r)] = {uint16_t(8 * r), uint16_t(r % 10)};
+    for (const int32_t count : {0, 1, 7, 64}) {
+        EXPECT_EQ(denseLevelBits(values.data(), offsets.data(), rows.data(), count),
+                  denseLevelBitsAvx2(values.data(), offsets.data(), rows.data(), count))
+            << count << " rows";
+    }
+}
+
+// A component counted gives the bits and statistics of the same component written, at every
+// density: rows of eight non-zero levels, which the counter measures at once, next to runs.
+TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
+{
+    SeededRandom random(1443);
+    std::vector<int16_t> values(32 * 128);
+    std::vector<uint8_t> out(UINT16_MAX, 0);
+    for (const int density : {5, 60, 95, 100}) {
+        for (int16_t& v : values) {
+            const int level = random() % 50 == 0 ? 300 + int(random() % 3000) : 1 + int(random() % 20);
+            v = int(random() % 100) < density ? int16_t(level << 1 | int(random() % 2)) : int16_t(0);
+        }
+        for (const int32_t stride : {64, 128}) {
+            for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
+                ComponentStatistics counted, written;
+                int64_t bits = 0;
+                countComponentBits(counted, values.data(), stride, blocks, kProResProgressiveScan, bits);
+                SliceBitWriter writer;
+                initSliceBitWriter(writer, out.data(), int32_t(out.size()));
+                writeComponent(written, values.data(), stride, blocks, kProResProgressiveScan, writer);
+                const std::string where = std::to_string(density) + "% non-zero, " + std::to_string(blocks) +
+                                          " blocks " + std::to_string(stride) + " apart";
+                EXPECT_EQ(bits / 8, writer.position - writer.start) << where;
+                EXPECT_EQ(written.acBits, counted.acBits) << where;
+                EXPECT_EQ(written.runBits, counted.runBits) << where;
+                EXPECT_EQ(written.dcBits, counted.dcBits) << where;
+            }
+        }
+    }
+}
