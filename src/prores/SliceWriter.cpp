@@ -101,24 +101,25 @@ inline void putBits(SliceBitWriter& w, uint32_t code, int32_t length)
 inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32_t(-2 * x - 1); }
 
 // The codewords of the run and level codebooks by previous run (0..15) and previous level
-// (0..9), for the values that nearly every symbol has, packed small so that the hot part of the
-// tables stays in the first-level cache: (bits << 5) | length for writing, lengths alone for
-// counting. Larger values are computed. A level's codeword is held with a zero bit behind it,
-// the room of the sign that follows every level.
+// (0..9), for the values that nearly every symbol has, kept small so that the hot part of the
+// tables stays in the first-level cache: a codeword's bits (its leading zeros are implied by its
+// length) and its length apart, so that counting touches the lengths alone. The bits of every
+// tabulated value take at most 12 bits. Larger values are computed. A level's codeword is held
+// with a zero bit behind it, the room of the sign that follows every level.
 constexpr uint32_t kTabulatedRuns = 128;
 constexpr uint32_t kTabulatedLevels = 512;
 
 struct AcBooks {
-    uint32_t runCodes[16][kTabulatedRuns];
-    uint32_t levelCodes[10][kTabulatedLevels];
+    uint16_t runCodes[16][kTabulatedRuns];
+    uint16_t levelCodes[10][kTabulatedLevels];
     uint8_t runLengths[16][kTabulatedRuns];
     uint8_t levelLengths[10][kTabulatedLevels];
     AcBooks()
     {
-        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count, int32_t signRoom) {
+        auto fill = [](uint8_t codebook, uint16_t* codes, uint8_t* lengths, uint32_t count, int32_t signRoom) {
             for (uint32_t v = 0; v < count; ++v) {
                 const ProResCodeword c = computeCodeword(codebook, v);
-                codes[v] = (c.bits << (5 + signRoom)) | uint32_t(c.length + signRoom);
+                codes[v] = uint16_t(c.bits << signRoom);
                 lengths[v] = uint8_t(c.length + signRoom);
             }
         };
@@ -219,16 +220,21 @@ const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t 
 // The run or level codeword of `value` in a codebook (with `signRoom` zero bits behind it, as its
 // table row holds it), from the row where the value is tabulated; a counting sink looks up only
 // the length. Codewords of levels below 2^15 take at most 31 bits, so the room always fits.
+// Kept out of line: inlined, its registers would crowd the coding loop's.
+[[gnu::cold, gnu::noinline]] ProResCodeword untabulatedCodeword(uint8_t codebook, uint32_t value, int32_t signRoom)
+{
+    const ProResCodeword c = computeCodeword(codebook, value);
+    return {c.bits << signRoom, c.length + signRoom};
+}
+
 template <class Sink, uint32_t N>
-inline ProResCodeword acCode(const uint32_t (&codes)[N], const uint8_t (&lengths)[N], uint8_t codebook,
+inline ProResCodeword acCode(const uint16_t (&codes)[N], const uint8_t (&lengths)[N], uint8_t codebook,
                              uint32_t value, int32_t signRoom)
 {
-    if (value >= N) {
-        const ProResCodeword c = computeCodeword(codebook, value);
-        return {c.bits << signRoom, c.length + signRoom};
-    }
+    if (value >= N) [[unlikely]]
+        return untabulatedCodeword(codebook, value, signRoom);
     if constexpr (Sink::kWrites)
-        return {codes[value] >> 5, int32_t(codes[value] & 31)};
+        return {codes[value], lengths[value]};
     return {0, lengths[value]};
 }
 
@@ -270,20 +276,36 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     CodingOffsets ownOffsets;
     const uint16_t* offsets = codingOffsets(scan, blockStride, log2Blocks, ownOffsets);
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
-    // The levels are histogrammed after the loop: a count per symbol would chain each symbol to
-    // the last one of the same size.
-    uint16_t levels[63 * 32];
-    uint16_t* levelEnd = levels;
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
+    // Counting, eight non-zero levels in a row (most of a noisy picture at a fine scale) are
+    // measured together after the walk, side by side: all but the first have no run before them,
+    // and the codebook of each level but the first follows from the one before it.
+    const bool countRows = !Sink::kWrites && proResUseAvx2();
+    const int32_t zeroRunBits = books.runLengths[0][0];
+    DenseLevelRow rows[63 * 32 / 8];
+    int32_t rowCount = 0;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
+            if (countRows && (t & 7) == 0 && ((mask >> (t & 63)) & 0xFF) == 0xFF) {
+                const int32_t rowRunBits =
+                    acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0)
+                        .length +
+                    books.runLengths[std::min(run, 15u)][0] + 6 * zeroRunBits;
+                runBits += rowRunBits;
+                sink.put({0, rowRunBits});
+                rows[rowCount++] = {uint16_t(t), uint16_t(levelBook)};
+                last = t + 7;
+                runBook = 0;
+                levelBook = std::min(uint32_t(uint16_t(folded[offsets[last]])) >> 1, 9u);
+                mask &= ~(uint64_t(0xFE) << (t & 63)); // the loop's step clears the first
+                continue;
+            }
             last = t;
             const uint32_t v = uint16_t(folded[offsets[t]]);
-            *levelEnd++ = uint16_t(v);
             const uint32_t level = v >> 1;
             const ProResCodeword runCode =
                 acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0);
@@ -304,10 +326,15 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             levelBook = std::min(level, 9u);
         }
     }
+    if (rowCount > 0)
+        sink.put({0, denseLevelBitsAvx2(folded, offsets, rows, rowCount)});
     stats.runBits = runBits;
     const auto histogram =
         proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
-    histogram(stats.levelHistogram, levels, int32_t(levelEnd - levels));
+    // The levels are histogrammed over the whole component after the loop: a count per symbol
+    // would chain each symbol to the last one of the same size, and the vector kernels pass the
+    // zeros faster than the loop could collect the levels.
+    histogram(stats.levelHistogram, folded, blockStride, blocks);
     const int64_t bits = sink.bits();
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
@@ -332,13 +359,30 @@ void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32
     }
 }
 
-void levelHistogram(int32_t histogram[8], const uint16_t* folded, int32_t count)
+void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks)
 {
     std::fill(histogram, histogram + 8, 0);
-    for (int32_t i = 0; i < count; ++i) {
-        for (int k = 0; k < 8; ++k)
-            histogram[k] += (folded[i] >> 1) > kProResHistogramThresholds[k];
+    for (int32_t b = 0; b < blocks; ++b) {
+        for (int32_t i = 1; i < 64; ++i) {
+            const int32_t magnitude = uint16_t(folded[b * blockStride + i]) >> 1;
+            for (int k = 0; k < 8; ++k)
+                histogram[k] += magnitude > kProResHistogramThresholds[k];
+        }
     }
+}
+
+int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count)
+{
+    int32_t bits = 0;
+    for (int32_t r = 0; r < count; ++r) {
+        uint32_t book = rows[r].book;
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t level = uint32_t(uint16_t(folded[offsets[rows[r].start + i]])) >> 1;
+            bits += computeCodeword(kProResLevelCodebooks[book], level - 1).length + 1;
+            book = std::min(level, 9u);
+        }
+    }
+    return bits;
 }
 
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)

@@ -50,12 +50,26 @@ void nonZeroMapSse41(uint64_t* map, const int16_t* folded, int32_t blockStride, 
 // Magnitudes above which a level counts in each entry of a component's histogram: (3^k - 1) / 2.
 inline constexpr int32_t kProResHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
 
-// The level histogram of `count` AC levels folded with their sign (magnitude x 2 + sign): entry k
-// counts the magnitudes above kProResHistogramThresholds[k]. The scalar reference and its SSE4.1
-// and AVX2 twins (up to 63 x 32 levels).
-void levelHistogram(int32_t histogram[8], const uint16_t* folded, int32_t count);
-void levelHistogramSse41(int32_t histogram[8], const uint16_t* folded, int32_t count);
-void levelHistogramAvx2(int32_t histogram[8], const uint16_t* folded, int32_t count);
+// The level histogram of a component's AC levels folded with their sign (magnitude x 2 + sign),
+// its `blocks` blocks of 64 values `blockStride` apart, each block's DC (its first value) left
+// out: entry k counts the magnitudes above kProResHistogramThresholds[k]. The scalar reference
+// and its SSE4.1 and AVX2 twins (up to 32 blocks).
+void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
+void levelHistogramSse41(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
+void levelHistogramAvx2(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
+
+// Eight coding positions in a row that all hold a non-zero level: the first position, and the
+// codebook of its level (the level before it, at most 9).
+struct DenseLevelRow {
+    uint16_t start;
+    uint16_t book;
+};
+
+// The lengths, signs included, of the level codewords of `count` rows of a component, whose
+// coding positions lie at `offsets` in it: their sum. The scalar reference and its AVX2 twin,
+// which the bit counter takes for every eight non-zero levels in a row.
+int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
+int32_t denseLevelBitsAvx2(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
 
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.

@@ -177,30 +177,35 @@ TEST(SliceWriter, NonZeroMapTwins)
     }
 }
 
-// The SSE4.1 and AVX2 level histograms agree with the scalar one for every count from none to
-// the most a component holds, on magnitudes around every threshold and at the extremes.
+// The SSE4.1 and AVX2 level histograms agree with the scalar one on components of every block
+// count, with their blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
+// around every threshold and at the extremes; the DCs, large here, count nowhere.
 TEST(SliceWriter, LevelHistogramTwins)
 {
     if (!proResSimdAvailable())
         GTEST_SKIP() << "no SSE4.1";
     SeededRandom random(1433);
-    std::vector<uint16_t> folded(63 * 32);
-    for (uint16_t& v : folded) {
+    std::vector<int16_t> folded(128 * 32);
+    for (size_t i = 0; i < folded.size(); ++i) {
         const int32_t threshold = kProResHistogramThresholds[random() % 8];
-        const int32_t magnitude = random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
-        v = uint16_t(2 * magnitude + int32_t(random() % 2));
+        const int32_t magnitude =
+            i % 64 == 0 || random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
+        folded[i] = int16_t(uint16_t(2 * magnitude + int32_t(random() % 2)));
     }
-    for (const int32_t count : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 1000, 63 * 32}) {
-        int32_t scalar[8], sse41[8], avx2[8];
-        levelHistogram(scalar, folded.data(), count);
-        levelHistogramSse41(sse41, folded.data(), count);
-        if (proResAvx2Available())
-            levelHistogramAvx2(avx2, folded.data(), count);
-        else
-            std::copy(std::begin(scalar), std::end(scalar), avx2);
-        for (int k = 0; k < 8; ++k) {
-            EXPECT_EQ(scalar[k], sse41[k]) << count << " levels, entry " << k;
-            EXPECT_EQ(scalar[k], avx2[k]) << count << " levels, entry " << k << " (AVX2)";
+    for (const int32_t stride : {64, 128}) {
+        for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+            int32_t scalar[8], sse41[8], avx2[8];
+            levelHistogram(scalar, folded.data(), stride, blocks);
+            EXPECT_EQ(scalar[0], 63 * blocks) << "every AC level is non-zero";
+            levelHistogramSse41(sse41, folded.data(), stride, blocks);
+            if (proResAvx2Available())
+                levelHistogramAvx2(avx2, folded.data(), stride, blocks);
+            else
+                std::copy(std::begin(scalar), std::end(scalar), avx2);
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(scalar[k], sse41[k]) << blocks << " blocks " << stride << " apart, entry " << k;
+                EXPECT_EQ(scalar[k], avx2[k]) << blocks << " blocks " << stride << " apart, entry " << k << " (AVX2)";
+            }
         }
     }
 }
@@ -286,5 +291,62 @@ TEST(SliceWriter, LongSymbolsReadBack)
     for (size_t i = 0; i < values.size(); ++i) {
         const int v = values[i];
         ASSERT_EQ((v & 1) ? -(v >> 1) : (v >> 1), decoded[i]) << i;
+    }
+}
+
+// Eight non-zero levels in a row are counted by the AVX2 twin exactly as one by one, in every
+// codebook and for levels from the smallest to the largest the quantiser makes.
+TEST(SliceWriter, DenseLevelBitsTwin)
+{
+    if (!proResAvx2Available())
+        GTEST_SKIP() << "no AVX2";
+    SeededRandom random(1442);
+    std::vector<int16_t> values(32 * 64, 0);
+    for (int16_t& v : values) {
+        const int magnitudes[] = {1, 2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
+        const int level = random() % 3 == 0 ? magnitudes[random() % std::size(magnitudes)] : 1 + int(random() % 30);
+        v = int16_t(uint16_t(level << 1 | int(random() % 2)));
+    }
+    std::vector<uint16_t> offsets(8 * 64);
+    for (uint16_t& o : offsets)
+        o = uint16_t(1 + random() % (values.size() - 1));
+    std::vector<DenseLevelRow> rows(64);
+    for (int32_t r = 0; r < 64; ++r)
+        rows[size_t(r)] = {uint16_t(8 * r), uint16_t(r % 10)};
+    for (const int32_t count : {0, 1, 7, 64}) {
+        EXPECT_EQ(denseLevelBits(values.data(), offsets.data(), rows.data(), count),
+                  denseLevelBitsAvx2(values.data(), offsets.data(), rows.data(), count))
+            << count << " rows";
+    }
+}
+
+// A component counted gives the bits and statistics of the same component written, at every
+// density: rows of eight non-zero levels, which the counter measures at once, next to runs.
+TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
+{
+    SeededRandom random(1443);
+    std::vector<int16_t> values(32 * 128);
+    std::vector<uint8_t> out(UINT16_MAX, 0);
+    for (const int density : {5, 60, 95, 100}) {
+        for (int16_t& v : values) {
+            const int level = random() % 50 == 0 ? 300 + int(random() % 3000) : 1 + int(random() % 20);
+            v = int(random() % 100) < density ? int16_t(level << 1 | int(random() % 2)) : int16_t(0);
+        }
+        for (const int32_t stride : {64, 128}) {
+            for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
+                ComponentStatistics counted, written;
+                int64_t bits = 0;
+                countComponentBits(counted, values.data(), stride, blocks, kProResProgressiveScan, bits);
+                SliceBitWriter writer;
+                initSliceBitWriter(writer, out.data(), int32_t(out.size()));
+                writeComponent(written, values.data(), stride, blocks, kProResProgressiveScan, writer);
+                const std::string where = std::to_string(density) + "% non-zero, " + std::to_string(blocks) +
+                                          " blocks " + std::to_string(stride) + " apart";
+                EXPECT_EQ(bits / 8, writer.position - writer.start) << where;
+                EXPECT_EQ(written.acBits, counted.acBits) << where;
+                EXPECT_EQ(written.runBits, counted.runBits) << where;
+                EXPECT_EQ(written.dcBits, counted.dcBits) << where;
+            }
+        }
     }
 }

@@ -5,20 +5,26 @@
 
 #include <smmintrin.h>
 
-void levelHistogramSse41(int32_t histogram[8], const uint16_t* folded, int32_t count)
+void levelHistogramSse41(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks)
 {
     __m128i thresholds[8], sums[8];
     for (int k = 0; k < 8; ++k) {
         thresholds[k] = _mm_set1_epi16(int16_t(kProResHistogramThresholds[k]));
         sums[k] = _mm_setzero_si128();
     }
+    // The DC lane of a block's first eight values counts nowhere.
+    const __m128i acLanes = _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1);
     // Magnitudes are at most 32767, so the signed compare holds, and a lane counts at most
-    // count / 8 matches.
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i level = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(folded + i)), 1);
-        for (int k = 0; k < 8; ++k)
-            sums[k] = _mm_sub_epi16(sums[k], _mm_cmpgt_epi16(level, thresholds[k]));
+    // 8 x 32 matches.
+    for (int32_t b = 0; b < blocks; ++b) {
+        const int16_t* block = folded + b * blockStride;
+        for (int32_t i = 0; i < 64; i += 8) {
+            __m128i level = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), 1);
+            if (i == 0)
+                level = _mm_and_si128(level, acLanes);
+            for (int k = 0; k < 8; ++k)
+                sums[k] = _mm_sub_epi16(sums[k], _mm_cmpgt_epi16(level, thresholds[k]));
+        }
     }
     const __m128i ones = _mm_set1_epi16(1);
     for (int k = 0; k < 8; ++k) {
@@ -27,8 +33,4 @@ void levelHistogramSse41(int32_t histogram[8], const uint16_t* folded, int32_t c
         s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
         histogram[k] = _mm_cvtsi128_si32(s);
     }
-    int32_t tail[8];
-    levelHistogram(tail, folded + i, count - i);
-    for (int k = 0; k < 8; ++k)
-        histogram[k] += tail[k];
 }
