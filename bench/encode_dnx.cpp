@@ -2,8 +2,10 @@
 // from the same packed picture on both sides: through our encoder (ID 1235, 10-bit, from v210;
 // ID 1237, 8-bit, from UYVY) and through FFmpeg's dnxhd encoder at the same bit rate after
 // libavcodec's v210 decoder or libswscale brought the picture to its planes, which checks that
-// its frames carry our compression ID and size. Both use the codec's slice threads. After the
-// runs the program prints FFmpeg's time over ours ("ratio").
+// its frames carry our compression ID and size. Both let the codec pick its slice threads (a
+// thread count of 0: one more than the cores the program may run on), so that pinned to the same
+// cores they run as many threads. After the runs the program prints FFmpeg's time over ours
+// ("ratio").
 
 #include "EncodeBenchSupport.h"
 #include "encode/TessarayDNxHDEncoder.h"

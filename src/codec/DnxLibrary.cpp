@@ -1,7 +1,10 @@
 #include "codec/DnxLibrary.h"
 
+#include "video/PackedToPlanes.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/buffer.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
@@ -82,10 +85,34 @@ struct DnxCodecHandle {
     }
 };
 
-struct DnxEncoder : DnxCodecHandle {};
+// The caller's output during a call, which the codec writes into when it has room for the frame
+// and the codec's padding.
+struct DnxEncoder : DnxCodecHandle {
+    uint8_t* output = nullptr;
+    uint32_t outputSize = 0;
+};
 struct DnxDecoder : DnxCodecHandle {};
 
 namespace {
+
+static_assert(kDnxOutputSlack == AV_INPUT_BUFFER_PADDING_SIZE);
+
+void keepOutput(void* /*opaque*/, uint8_t* /*data*/) {}
+
+// The packet's bytes: the caller's output where the frame and its padding fit, so that nothing
+// is allocated or copied, else a block of libavcodec's own.
+int packetIntoOutput(AVCodecContext* context, AVPacket* packet, int flags)
+{
+    const auto* encoder = static_cast<const DnxEncoder*>(context->opaque);
+    const int64_t needed = int64_t(packet->size) + kDnxOutputSlack;
+    if (needed > int64_t(encoder->outputSize))
+        return avcodec_default_get_encode_buffer(context, packet, flags);
+    packet->buf = av_buffer_create(encoder->output, size_t(needed), keepOutput, nullptr, 0);
+    if (!packet->buf)
+        return AVERROR(ENOMEM);
+    packet->data = encoder->output;
+    return 0;
+}
 
 int32_t packedPitch(Layout layout, int32_t width)
 {
@@ -97,14 +124,13 @@ int32_t packedPitch(Layout layout, int32_t width)
     return 0;
 }
 
-// One v210 line against 10-bit planes: the plane samples in Cb Y Cr Y order, three to a
+// 10-bit planes into one v210 line: the plane samples in Cb Y Cr Y order, three to a
 // little-endian word. Whole six-pixel groups go four words at a time; the rest of the line one
-// sample at a time, and a packed line is zero after its last sample.
-template <typename Byte>
-void moveV210Line(Byte* line, [[maybe_unused]] int32_t pitch, uint16_t* luma, uint16_t* cb, uint16_t* cr, int32_t width)
+// sample at a time, and the line is zero after its last sample.
+void packV210Line(uint8_t* line, int32_t pitch, const uint16_t* luma, const uint16_t* cb, const uint16_t* cr,
+                  int32_t width)
 {
-    constexpr bool intoPlanes = std::is_const_v<Byte>;
-    auto sample = [&](int k) -> uint16_t& {
+    auto sample = [&](int k) {
         const int pair = k / 4;
         switch (k % 4) {
         case 0: return cb[pair];
@@ -113,43 +139,29 @@ void moveV210Line(Byte* line, [[maybe_unused]] int32_t pitch, uint16_t* luma, ui
         default: return luma[2 * pair + 1];
         }
     };
-    auto readWord = [](const Byte* p) {
+    auto readWord = [](const uint8_t* p) {
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     };
     auto writeWord = [](uint8_t* p, uint32_t word) {
         for (int b = 0; b < 4; ++b)
             p[b] = uint8_t(word >> (8 * b));
     };
+    const auto s = [](uint16_t value) { return uint32_t(value & 0x3FF); };
     const int groups = width / 6;
     for (int g = 0; g < groups; ++g) {
-        Byte* p = line + 16 * g;
-        uint16_t* y = luma + 6 * g;
-        uint16_t* u = cb + 3 * g;
-        uint16_t* v = cr + 3 * g;
-        if constexpr (intoPlanes) {
-            const uint32_t w0 = readWord(p), w1 = readWord(p + 4), w2 = readWord(p + 8), w3 = readWord(p + 12);
-            u[0] = uint16_t(w0 & 0x3FF), y[0] = uint16_t(w0 >> 10 & 0x3FF), v[0] = uint16_t(w0 >> 20 & 0x3FF);
-            y[1] = uint16_t(w1 & 0x3FF), u[1] = uint16_t(w1 >> 10 & 0x3FF), y[2] = uint16_t(w1 >> 20 & 0x3FF);
-            v[1] = uint16_t(w2 & 0x3FF), y[3] = uint16_t(w2 >> 10 & 0x3FF), u[2] = uint16_t(w2 >> 20 & 0x3FF);
-            y[4] = uint16_t(w3 & 0x3FF), v[2] = uint16_t(w3 >> 10 & 0x3FF), y[5] = uint16_t(w3 >> 20 & 0x3FF);
-        } else {
-            const auto s = [](uint16_t value) { return uint32_t(value & 0x3FF); };
-            writeWord(p, s(u[0]) | s(y[0]) << 10 | s(v[0]) << 20);
-            writeWord(p + 4, s(y[1]) | s(u[1]) << 10 | s(y[2]) << 20);
-            writeWord(p + 8, s(v[1]) | s(y[3]) << 10 | s(u[2]) << 20);
-            writeWord(p + 12, s(y[4]) | s(v[2]) << 10 | s(y[5]) << 20);
-        }
+        uint8_t* p = line + 16 * g;
+        const uint16_t* y = luma + 6 * g;
+        const uint16_t* u = cb + 3 * g;
+        const uint16_t* v = cr + 3 * g;
+        writeWord(p, s(u[0]) | s(y[0]) << 10 | s(v[0]) << 20);
+        writeWord(p + 4, s(y[1]) | s(u[1]) << 10 | s(y[2]) << 20);
+        writeWord(p + 8, s(v[1]) | s(y[3]) << 10 | s(u[2]) << 20);
+        writeWord(p + 12, s(y[4]) | s(v[2]) << 10 | s(y[5]) << 20);
     }
-    const int samples = 2 * width;
-    if constexpr (intoPlanes) {
-        for (int k = 12 * groups; k < samples; ++k)
-            sample(k) = uint16_t(readWord(line + 4 * (k / 3)) >> (10 * (k % 3)) & 0x3FF);
-    } else {
-        std::memset(line + 16 * groups, 0, size_t(pitch - 16 * groups));
-        for (int k = 12 * groups; k < samples; ++k) {
-            uint8_t* p = line + 4 * (k / 3);
-            writeWord(p, readWord(p) | uint32_t(sample(k) & 0x3FF) << (10 * (k % 3)));
-        }
+    std::memset(line + 16 * groups, 0, size_t(pitch - 16 * groups));
+    for (int k = 12 * groups; k < 2 * width; ++k) {
+        uint8_t* p = line + 4 * (k / 3);
+        writeWord(p, readWord(p) | s(sample(k)) << (10 * (k % 3)));
     }
 }
 
@@ -168,24 +180,22 @@ void movePicture(Byte* packed, Layout layout, AVFrame* frame)
         auto plane16 = [&](int p) { return reinterpret_cast<uint16_t*>(plane8(p)); };
         if (layout == Layout::Uyvy8) {
             uint8_t *luma = plane8(0), *cb = plane8(1), *cr = plane8(2);
-            // A pixel pair as one little-endian word (Cb, Y0, Cr, Y1 from the low byte up), which
-            // the compiler turns into vector shuffles.
-            for (int x = 0; x < width / 2; ++x) {
-                uint32_t pair;
-                if constexpr (intoPlanes) {
-                    std::memcpy(&pair, line + 4 * x, 4);
-                    cb[x] = uint8_t(pair);
-                    luma[2 * x] = uint8_t(pair >> 8);
-                    cr[x] = uint8_t(pair >> 16);
-                    luma[2 * x + 1] = uint8_t(pair >> 24);
-                } else {
-                    pair = uint32_t(cb[x]) | uint32_t(luma[2 * x]) << 8 | uint32_t(cr[x]) << 16
-                           | uint32_t(luma[2 * x + 1]) << 24;
+            if constexpr (intoPlanes) {
+                uyvyLineToPlanes(line, luma, cb, cr, width);
+            } else {
+                // A pixel pair as one little-endian word (Cb, Y0, Cr, Y1 from the low byte up),
+                // which the compiler turns into vector shuffles.
+                for (int x = 0; x < width / 2; ++x) {
+                    const uint32_t pair = uint32_t(cb[x]) | uint32_t(luma[2 * x]) << 8 | uint32_t(cr[x]) << 16
+                                          | uint32_t(luma[2 * x + 1]) << 24;
                     std::memcpy(line + 4 * x, &pair, 4);
                 }
             }
         } else if (layout == Layout::V210) {
-            moveV210Line(line, pitch, plane16(0), plane16(1), plane16(2), width);
+            if constexpr (intoPlanes)
+                v210LineToPlanes(line, plane16(0), plane16(1), plane16(2), width);
+            else
+                packV210Line(line, pitch, plane16(0), plane16(1), plane16(2), width);
         } else {
             // gbrp10 keeps green, blue, red in planes 0, 1, 2.
             uint16_t *green = plane16(0), *blue = plane16(1), *red = plane16(2);
@@ -279,6 +289,8 @@ int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPicturePar
     context->bit_rate = int64_t(format->megabits) * 1000000;
     context->thread_count = 0;
     context->thread_type = FF_THREAD_SLICE;
+    context->opaque = encoder.get();
+    context->get_encode_buffer = packetIntoOutput;
     if (fieldCoded)
         context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
     AVDictionary* options = nullptr;
@@ -310,19 +322,24 @@ int DNX_EncodeFrame(DnxEncoder* handle, const uint8_t* input, uint8_t* output, u
     if (result < 0)
         return result;
     movePicture(input, handle->layout, frame);
+    handle->output = output;
+    handle->outputSize = outputSize;
     result = avcodec_send_frame(handle->context, frame);
     if (result >= 0)
         result = avcodec_receive_packet(handle->context, handle->packet);
+    handle->output = nullptr;
+    handle->outputSize = 0;
     if (result < 0)
         return result;
-    if (uint32_t(handle->packet->size) > outputSize) {
-        av_packet_unref(handle->packet);
-        return kDnxErrorOutputTooSmall;
-    }
-    std::memcpy(output, handle->packet->data, size_t(handle->packet->size));
-    *compressedSize = uint32_t(handle->packet->size);
+    const AVPacket* packet = handle->packet;
+    if (uint32_t(packet->size) > outputSize)
+        result = kDnxErrorOutputTooSmall;
+    else if (packet->data != output)
+        std::memcpy(output, packet->data, size_t(packet->size));
+    if (result == 0)
+        *compressedSize = uint32_t(packet->size);
     av_packet_unref(handle->packet);
-    return 0;
+    return result;
 }
 
 void DNX_DeleteEncoder(DnxEncoder* handle)

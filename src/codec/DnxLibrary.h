@@ -18,6 +18,8 @@ constexpr int32_t kDnxColourYCbCr = 1;
 constexpr int32_t kDnxColourRgb = 2;
 constexpr int32_t kDnxFieldCoded = 1;
 constexpr int32_t kDnxProgressive = 64;
+// The bytes an encoder's output needs after the frame for the frame to be coded in place.
+constexpr uint32_t kDnxOutputSlack = 64;
 
 // Error codes of our own; libavcodec's own failures come through as its negative codes.
 constexpr int kDnxErrorUnknownCompressionId = 1;
@@ -55,6 +57,8 @@ bool DNX_TakesPicture(int32_t compressionId, const DnxPictureParams& picture);
 // The bytes one compressed frame of this format may need; 0 for a compression ID the coder cannot make.
 uint32_t DNX_GetCompressedBufferSize(const DnxCompressedParams& compressed);
 int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPictureParams& picture, DnxEncoder** handle);
+// Codes one picture into `output`: in place when `outputSize` leaves kDnxOutputSlack bytes
+// after the frame (which the codec zeroes), else through a block of the codec's own and a copy.
 int DNX_EncodeFrame(DnxEncoder* handle, const uint8_t* input, uint8_t* output, uint32_t inputSize,
                     uint32_t outputSize, uint32_t* compressedSize);
 void DNX_DeleteEncoder(DnxEncoder* handle);

@@ -81,11 +81,12 @@ int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& ou
 {
     if (!m_opened || !data)
         return 0;
-    // Every frame of an ID is coded to the ID's size at the coded raster.
+    // Every frame of an ID is coded to the ID's size at the coded raster, in place in the output
+    // given the codec's slack after it.
     const auto outputSize =
         uint32_t(getDNxFrameSize(m_compressionId, codedWidthOf(m_compressionId, width()), height()));
     if (outputSize != 0)
-        output.allocate(outputSize);
+        output.allocate(outputSize + kDnxOutputSlack);
     if (!output.data()) {
         TSY_LOG("DNX Encoder: Failed to allocate out buffer with size: %i", int(outputSize));
         return 0;

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -37,6 +43,25 @@ double sample(int component, double x, int y, int frame)
 uint32_t tenBit(int component, int x, int y, int frame)
 {
     return uint32_t(std::lround(sample(component, x, y, frame)));
+}
+
+// The smooth picture in the planes of libavcodec's `format` (yuv422p or yuv422p10le).
+void fillPlanes(AVFrame* frame, int frameIndex)
+{
+    const bool eightBit = frame->format == AV_PIX_FMT_YUV422P;
+    for (int component = 0; component < 3; ++component) {
+        const int step = component == 0 ? 1 : 2;
+        for (int y = 0; y < frame->height; ++y) {
+            uint8_t* line = frame->data[component] + y * frame->linesize[component];
+            for (int x = 0; x < frame->width; x += step) {
+                const uint32_t value = tenBit(component, x, y, frameIndex);
+                if (eightBit)
+                    line[x / step] = uint8_t(value >> 2);
+                else
+                    reinterpret_cast<uint16_t*>(line)[x / step] = uint16_t(value);
+            }
+        }
+    }
 }
 
 // One picture as the capture side lays it out: UYVY, v210 (lines `pitch` apart) or r210.
@@ -199,6 +224,80 @@ TEST(DNxHDEncoder, EveryMadeIdEncodesFramesThatFFmpegDecodesCloseToTheSource)
                 << "frame " << n;
     }
     EXPECT_EQ(allocator->liveCount(), 0u);
+}
+
+// libavcodec's dnxhd given the picture in its planes with the settings of the ID: its raster, bit
+// rate and depth, the "dnxhd" profile, field coding for an interlaced ID, one thread.
+std::vector<uint8_t> libavcodecFrame(int width, int height, bool eightBit, int megabits, bool interlaced)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DNXHD);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = eightBit ? AV_PIX_FMT_YUV422P : AV_PIX_FMT_YUV422P10LE;
+    context->time_base = {1, 25};
+    context->bit_rate = int64_t(megabits) * 1000000;
+    context->thread_count = 1;
+    if (interlaced)
+        context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "profile", "dnxhd", 0);
+    std::vector<uint8_t> bytes;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    if (avcodec_open2(context, codec, &options) == 0) {
+        frame->format = context->pix_fmt;
+        frame->width = width;
+        frame->height = height;
+        frame->interlaced_frame = interlaced;
+        frame->top_field_first = interlaced;
+        if (av_frame_get_buffer(frame, 0) == 0) {
+            fillPlanes(frame, 0);
+            if (avcodec_send_frame(context, frame) == 0 && avcodec_receive_packet(context, packet) == 0)
+                bytes.assign(packet->data, packet->data + packet->size);
+        }
+    }
+    av_dict_free(&options);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return bytes;
+}
+
+TEST(DNxHDEncoder, TheLibraryCodesLibavcodecsBytesForTheIdsSettingsInPlaceOrCopied)
+{
+    const struct {
+        int32_t id;
+        int32_t pixelCode;
+        int width;
+        int height;
+        int megabits;
+        bool interlaced;
+    } cases[] = {
+        {1235, 2, 1920, 1080, 175, false}, {1237, 1, 1920, 1080, 145, false}, {1241, 2, 1920, 1080, 185, true},
+        {1242, 1, 1920, 1080, 120, true},  {1250, 2, 1280, 720, 90, false},   {1252, 1, 1280, 720, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID " << c.id);
+        const bool eightBit = c.pixelCode == 1;
+        const TessarayPixelFormat_t format = eightBit ? TsyPixelFormat::YUV8 : TsyPixelFormat::YUV10;
+        const std::vector<uint8_t> picture =
+            packedPicture(format, c.width, c.height, getPitch(format, c.width), 0);
+        const std::vector<uint8_t> expected = libavcodecFrame(c.width, c.height, eightBit, c.megabits, c.interlaced);
+        ASSERT_EQ(expected.size(), size_t(getDNxFrameSize(c.id, c.width, c.height)));
+        uint32_t compressedSize = 0;
+        DnxEncoder* encoder = initDnx(c.width, c.height, c.id, c.interlaced, c.pixelCode, compressedSize);
+        ASSERT_NE(encoder, nullptr);
+        // Room for the codec's slack, then the frame's size alone.
+        for (const size_t room : {expected.size() + kDnxOutputSlack, expected.size()}) {
+            std::vector<uint8_t> output(room);
+            const uint32_t size =
+                encodeDnx(encoder, picture.data(), output.data(), uint32_t(picture.size()), uint32_t(room));
+            output.resize(size);
+            EXPECT_TRUE(output == expected) << "output of " << room << " bytes";
+        }
+        releaseDnx(encoder, c.width, c.id, compressedSize);
+    }
 }
 
 TEST(DNxHDEncoder, DnxhrFramesAreTheTablesSizeForTheirRaster)
