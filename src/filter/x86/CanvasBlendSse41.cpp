@@ -68,17 +68,29 @@ __m128i blendSamples(__m128i samples, __m128i value, __m128i transparency, __m12
     return _mm_blendv_epi8(blended, samples, kept);
 }
 
-// Blends the canvas pixels `pixels` (four 32-bit lanes, the last unused) into the group at `p`.
-void blendGroup(uint8_t* p, __m128i pixels, int drawn)
+// The three canvas pixels of a group spread over its twelve samples.
+struct GroupCanvas {
+    __m128i valueLo, valueHi, transparencyLo, transparencyHi, rewritten;
+};
+
+GroupCanvas spreadPixels(__m128i pixels, int drawn)
+{
+    const BlendLanes& l = blendLanes();
+    return {_mm_shuffle_epi8(pixels, l.valueLo), _mm_shuffle_epi8(pixels, l.valueHi),
+            _mm_shuffle_epi8(pixels, l.transparencyLo), _mm_shuffle_epi8(pixels, l.transparencyHi),
+            l.rewritten[drawn]};
+}
+
+void blendGroup(uint8_t* p, const GroupCanvas& canvas)
 {
     const BlendLanes& l = blendLanes();
     __m128i lo, hi;
     csc::sse41::unpackGroup(p, lo, hi);
-    lo = blendSamples(lo, _mm_shuffle_epi8(pixels, l.valueLo), _mm_shuffle_epi8(pixels, l.transparencyLo), l.blackLo);
-    hi = blendSamples(hi, _mm_shuffle_epi8(pixels, l.valueHi), _mm_shuffle_epi8(pixels, l.transparencyHi), l.blackHi);
+    lo = blendSamples(lo, canvas.valueLo, canvas.transparencyLo, l.blackLo);
+    hi = blendSamples(hi, canvas.valueHi, canvas.transparencyHi, l.blackHi);
     const __m128i topBits = _mm_and_si128(load(p), _mm_set1_epi32(int32_t(0xC0000000u)));
     csc::sse41::packGroup(p, lo, hi);
-    store(p, _mm_or_si128(load(p), _mm_or_si128(topBits, l.rewritten[drawn])));
+    store(p, _mm_or_si128(load(p), _mm_or_si128(topBits, canvas.rewritten)));
 }
 
 // Bit k set when pixel k is drawn (its transparency below 255).
@@ -88,8 +100,8 @@ int drawnPixels(__m128i pixels)
     return _mm_movemask_ps(_mm_castsi128_ps(opaqueEnough)) & 7;
 }
 
-// One frame row under one canvas row: columns left to right - 1 of the rectangle.
-void blendRow(uint8_t* row, const uint8_t* canvasRow, int32_t left, int32_t right)
+// The two frame rows under one canvas row: columns left to right - 1 of the rectangle.
+void blendRows(uint8_t* row0, uint8_t* row1, const uint8_t* canvasRow, int32_t left, int32_t right)
 {
     for (int32_t first = left - left % 3; first < right; first += 3) {
         __m128i pixels;
@@ -104,8 +116,12 @@ void blendRow(uint8_t* row, const uint8_t* canvasRow, int32_t left, int32_t righ
             pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
         }
         const int drawn = drawnPixels(pixels);
-        if (drawn)
-            blendGroup(row + size_t(first / 3) * 16, pixels, drawn);
+        if (!drawn)
+            continue;
+        const GroupCanvas canvas = spreadPixels(pixels, drawn);
+        const size_t offset = size_t(first / 3) * 16;
+        blendGroup(row0 + offset, canvas);
+        blendGroup(row1 + offset, canvas);
     }
 }
 
@@ -116,8 +132,7 @@ void blendCanvasYUV10(uint8_t* frame, const CanvasBlend& blend)
     for (int32_t r = blend.rect.top; r < blend.rect.bottom; ++r) {
         const uint8_t* canvasRow = blend.canvas + size_t(r - blend.rect.top) * blend.canvasPitch;
         uint8_t* row0 = frame + size_t(2 * r) * blend.framePitch;
-        blendRow(row0, canvasRow, blend.rect.left, blend.rect.right);
-        blendRow(row0 + blend.framePitch, canvasRow, blend.rect.left, blend.rect.right);
+        blendRows(row0, row0 + blend.framePitch, canvasRow, blend.rect.left, blend.rect.right);
     }
 }
 
