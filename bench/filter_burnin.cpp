@@ -241,14 +241,18 @@ void BM_FfmpegDrawtext1080pV210(benchmark::State& state)
             out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
     }
     // Each text as it stands (no escaping, no expansion) from a file of its own; the first is the
-    // running timecode, as ours.
+    // running timecode, as ours. Our sizes are glyph cells on the half-size canvas, from the
+    // font's descent to its ascent: in frame pixels twice as tall, and drawtext's font size (the
+    // em, within 1% of that height for this font) is set to match, so that both draw the same
+    // glyphs. drawtext's box hugs the ink of its line, which leaves it about two thirds of the
+    // height of ours (a whole glyph cell).
     std::string filters;
     for (size_t i = 0; i < std::size(kTextBlocks); ++i) {
         const TextBlock& block = kTextBlocks[i];
         const std::string textFile = (folder / ("text" + std::to_string(i) + ".txt")).string();
         std::ofstream(textFile) << (i == 0 ? "REC " : block.text);
         filters += std::string(i ? "," : "") + "drawtext=fontfile=/usr/share/fonts/truetype/inconsolata/" +
-                   "Inconsolata.otf:fontsize=" + std::to_string(block.size) +
+                   "Inconsolata.otf:fontsize=" + std::to_string(2 * block.size) +
                    ":fontcolor=white:box=1:boxcolor=black@0.69:expansion=none:textfile=" + textFile +
                    (i == 0 ? ":timecode='10\\\\:00\\\\:00\\\\:00':timecode_rate=25" : "") +
                    ":x=" + (block.x < 0 ? std::string("(w-text_w)/2") : std::to_string(block.x)) +

@@ -1,6 +1,8 @@
 #include "filter/CanvasBlending.h"
 
+#include "filter/x86/CanvasBlendSse41.h"
 #include "utils/MediaCodes.h"
+#include "video/VideoSimd.h"
 
 #include <algorithm>
 
@@ -133,6 +135,10 @@ void blendCanvasYUV8(uint8_t* frame, const CanvasBlend& blend)
 
 void blendCanvasYUV10(uint8_t* frame, const CanvasBlend& blend)
 {
+    if (videoSimdEnabled()) {
+        canvas::sse41::blendCanvasYUV10(frame, blend);
+        return;
+    }
     forEachDrawnPixel(frame, blend, [](uint8_t* row0, uint8_t* row1, int32_t c, const CanvasPixel& pixel) {
         blendV210Row(row0, c, pixel);
         blendV210Row(row1, c, pixel);

@@ -23,7 +23,8 @@ struct CanvasBlend {
 // 8-bit 4:2:2, bytes Cb, Y0, Cr, Y1 per pixel pair.
 void blendCanvasYUV8(uint8_t* frame, const CanvasBlend& blend);
 // v210: groups of four little-endian words for six pixels; the top bits of every rewritten
-// word are set.
+// word are set. Where the processor has the vector level chosen (video/VideoSimd.h), a group
+// of three canvas pixels is blended at a time, to the same bytes.
 void blendCanvasYUV10(uint8_t* frame, const CanvasBlend& blend);
 // One big-endian word a pixel: 2 padding bits (set when rewritten), red, green, blue.
 void blendCanvasRGB10(uint8_t* frame, const CanvasBlend& blend);

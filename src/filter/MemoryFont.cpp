@@ -118,20 +118,16 @@ void MemoryFont::drawText(const char* text, const TextRect& rect, uint32_t colou
 void MemoryFont::drawGlyph(const uint8_t* glyph, uint32_t glyphWidth, int64_t x, int64_t y, int64_t rows,
                            int64_t columns, uint32_t colour)
 {
+    // The part of the glyph on the canvas.
+    const int64_t firstRow = std::max<int64_t>(0, -y), endRow = std::min<int64_t>(rows, m_height - y);
+    const int64_t firstColumn = std::max<int64_t>(0, -x), endColumn = std::min<int64_t>(columns, m_width - x);
     auto* canvas = reinterpret_cast<uint32_t*>(m_canvas);
-    const auto* pixels = reinterpret_cast<const uint8_t*>(glyph);
-    for (int64_t row = 0; row < rows; ++row) {
-        const int64_t cy = y + row;
-        if (cy < 0 || cy >= m_height)
-            continue;
-        for (int64_t column = 0; column < columns; ++column) {
-            const int64_t cx = x + column;
-            if (cx < 0 || cx >= m_width)
-                continue;
-            const uint8_t* p = pixels + (size_t(row) * glyphWidth + size_t(column)) * 4;
+    for (int64_t row = firstRow; row < endRow; ++row) {
+        const uint8_t* p = glyph + (size_t(row) * glyphWidth + size_t(firstColumn)) * 4;
+        uint32_t* destination = canvas + size_t(y + row) * size_t(m_width) + size_t(x + firstColumn);
+        for (int64_t column = firstColumn; column < endColumn; ++column, p += 4, ++destination) {
             const uint32_t source = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-            uint32_t& destination = canvas[size_t(cy) * size_t(m_width) + size_t(cx)];
-            destination = blendGlyphPixel(source, colour, destination);
+            *destination = blendGlyphPixel(source, colour, *destination);
         }
     }
 }

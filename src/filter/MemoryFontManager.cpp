@@ -34,9 +34,11 @@ TextRect clampedToCanvas(const TextRect& rect, int32_t width, int32_t height)
             std::clamp(rect.bottom, 0, height)};
 }
 
-bool contains(const TextRect& rect, int32_t x, int32_t y)
+uint32_t convertedForBlending(uint32_t drawn, bool rgb, ColourMatrix matrix)
 {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+    const uint8_t transparency = transparencyOf(uint8_t(drawn >> 24));
+    const uint32_t pixel = (drawn & 0x00FFFFFFu) | uint32_t(transparency) << 24;
+    return !rgb && transparency != 255 ? toYCbCrForm(pixel, matrix) : pixel;
 }
 
 } // namespace
@@ -124,20 +126,39 @@ const uint8_t* MemoryFontManager::getPixels(const OverlayBoxes& rects, bool rgb)
 {
     if (m_canvas.empty())
         return nullptr;
+    // Boxes are one colour and glyphs few: a pixel like the one before takes its result.
+    uint32_t lastDrawn = 0;
+    uint32_t lastConverted = convertedForBlending(lastDrawn, rgb, m_matrix);
+    const auto convert = [&](uint32_t& pixel) {
+        if (pixel != lastDrawn) {
+            lastDrawn = pixel;
+            lastConverted = convertedForBlending(pixel, rgb, m_matrix);
+        }
+        pixel = lastConverted;
+    };
     std::vector<TextRect> done;
     for (const OverlayBox& box : rects) {
         const TextRect area = clampedToCanvas(box.rect, m_width, m_height);
         for (int32_t y = area.top; y < area.bottom; ++y) {
             uint32_t* row = m_canvas.data() + size_t(y) * size_t(m_width);
-            for (int32_t x = area.left; x < area.right; ++x) {
-                // A pixel under an earlier rectangle is converted already.
-                if (std::any_of(done.begin(), done.end(), [&](const TextRect& r) { return contains(r, x, y); }))
+            // A pixel under an earlier rectangle is converted already: runs between those are.
+            int32_t x = area.left;
+            while (x < area.right) {
+                int32_t end = area.right;
+                for (const TextRect& r : done) {
+                    if (y < r.top || y >= r.bottom || r.right <= x)
+                        continue;
+                    if (r.left <= x) {
+                        end = x; // x lies under r: go on past it
+                        x = std::max(x, r.right);
+                        break;
+                    }
+                    end = std::min(end, r.left);
+                }
+                if (end <= x)
                     continue;
-                const uint8_t transparency = transparencyOf(uint8_t(row[x] >> 24));
-                uint32_t pixel = (row[x] & 0x00FFFFFFu) | uint32_t(transparency) << 24;
-                if (!rgb && transparency != 255)
-                    pixel = toYCbCrForm(pixel, m_matrix);
-                row[x] = pixel;
+                for (; x < end; ++x)
+                    convert(row[x]);
             }
         }
         done.push_back(area);

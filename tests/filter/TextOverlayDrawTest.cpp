@@ -9,6 +9,7 @@
 #include "filter/MemoryFontManager.h"
 #include "filter/TextOverlayList.h"
 #include "PictureFrames.h"
+#include "../video/SimdTwins.h"
 #include "utils/MediaCodes.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,4 +228,44 @@ TEST(CanvasBlending, V210ColumnFourIsTheSecondPairOfTheSecondGroup)
         EXPECT_EQ(luma, (x == 8 || x == 9) ? 940u : 0u) << x;
     }
     EXPECT_EQ(v210Sample(frame.data() + 32, 9, false, 0), 940u);
+}
+
+TEST(CanvasBlending, V210GroupsAtATimeGiveTheBytesOfThePixelByPixelBlend)
+{
+    // Ten groups a row (30 canvas columns) and four canvas rows; rectangles starting and ending
+    // at each column of a group, one pixel wide, and reaching the canvas's last column (the
+    // canvas ends there, so that reading past it shows under the address sanitiser).
+    constexpr int32_t kColumns = 30, kRows = 4;
+    constexpr uint32_t kPitch = 160;
+    const TextRect cases[] = {{0, 0, 30, 4}, {1, 0, 29, 4}, {2, 1, 28, 3}, {3, 0, 4, 1}, {4, 2, 5, 4},
+                              {5, 0, 9, 4},  {7, 3, 8, 4},  {26, 0, 30, 4}, {27, 1, 30, 2}, {29, 0, 30, 4}};
+    std::vector<uint8_t> canvas(size_t(kColumns) * kRows * 4);
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const uint8_t transparencies[] = {0, 1, 43, 128, 200, 254, 255, 255};
+    for (size_t i = 0; i < canvas.size(); i += 4) {
+        for (size_t k = 0; k < 3; ++k)
+            canvas[i + k] = uint8_t(next()); // Cr, Cb, Y, out of range too
+        canvas[i + 3] = transparencies[next() % std::size(transparencies)];
+    }
+    std::vector<uint8_t> picture(size_t(kPitch) * kRows * 2);
+    for (uint8_t& byte : picture)
+        byte = uint8_t(next()); // top bits both set and clear
+    for (const TextRect& rect : cases) {
+        const auto blended = [&] {
+            std::vector<uint8_t> frame = picture;
+            blendCanvasYUV10(frame.data(),
+                             {canvas.data() + size_t(rect.top * kColumns + rect.left) * 4, rect, kPitch, kColumns * 4});
+            return frame;
+        };
+        bool drawn = false;
+        for (int32_t r = rect.top; r < rect.bottom; ++r)
+            for (int32_t c = rect.left; c < rect.right; ++c)
+                drawn |= canvas[size_t(r * kColumns + c) * 4 + 3] != 255;
+        EXPECT_EQ(blended() != picture, drawn);
+        vt::expectTwinsAgree(blended, "columns " + std::to_string(rect.left) + " to " + std::to_string(rect.right));
+    }
 }
