@@ -1,16 +1,10 @@
 #include "base/TSYThreadPoolImpl.h"
 
+#include "base/TSYPoolWorker.h"
 #include "base/TessarayDbg.h"
-#include "base/TessarayThread.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <linux/futex.h>
 #include <mutex>
-#include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,128 +30,41 @@ void noJob(void*)
 
 } // namespace
 
-// One pool thread: the one pending job and the quit request, guarded by one mutex, and a count of
-// the times it was handed something, which the thread sleeps on while it is unchanged. A bare
-// futex on the count spares a burst of jobs a condition variable's own bookkeeping: one wake-up
-// a job, no descriptors.
+// One pool thread as its callers see it: the one pending job, guarded by a mutex so that a second
+// run() before the job starts replaces it, and whether that job has gone to a worker yet. Its own
+// worker, started with it, belongs to the pool (TSYPoolWorker.h).
 class TSYThreadImpl final : public TSYThread {
 public:
-    TSYThreadImpl(TSYThreadPoolImpl* pool, uint64_t id) : m_pool(pool), m_id(id) {}
-    ~TSYThreadImpl();
+    TSYThreadImpl(TSYThreadPoolImpl* pool, uint64_t id, bool hasWorker) : m_pool(pool), m_id(id), m_hasWorker(hasWorker) {}
 
-    bool start();
-    void requestQuit();
     // True when the thread had been given a job (it is no longer busy now).
     bool takeBusy() { return m_busy.exchange(false); }
     bool inFreeList = false; // guarded by the pool lock: a thread is never listed twice
+    // The pending job, which a worker is about to run; clears it.
+    void takeJob(void*& arg, TSYJobFunction& fn);
 
     int run(void* arg, TSYJobFunction fn) override;
     uint64_t id() const override { return m_id; }
 
 private:
-    static void* entry(void* self);
-    void body();
-    void wake(); // after a change of the job fields or the quit request
-
-    pthread_t m_handle{};
-    bool m_started = false;
-    std::mutex m_jobLock; // the job fields and the quit request: written by run(), taken by the thread
-    std::atomic<uint32_t> m_handed{0}; // raised after each change of the fields above
-    bool m_quit = false;
+    std::mutex m_jobLock; // the job fields
+    bool m_pending = false; // a job was given and has not been taken by a worker
     void* m_arg = nullptr;
     TSYJobFunction m_fn = nullptr;
     TSYThreadPoolImpl* const m_pool;
     const uint64_t m_id;
+    const bool m_hasWorker; // false when no worker could be started with it
     std::atomic<bool> m_busy{false};
 };
 
-bool TSYThreadImpl::start()
+void TSYThreadImpl::takeJob(void*& arg, TSYJobFunction& fn)
 {
-    pthread_attr_t attr;
-    int err = pthread_attr_init(&attr);
-    if (err == 0) {
-        err = pthread_attr_setstacksize(&attr, kPoolStack);
-        if (err == 0)
-            err = pthread_create(&m_handle, &attr, &TSYThreadImpl::entry, this);
-        pthread_attr_destroy(&attr);
-    }
-    if (err == EINVAL) // a stack this small does not fit this process's thread-local storage
-        err = pthread_create(&m_handle, nullptr, &TSYThreadImpl::entry, this);
-    if (err != 0) {
-        TSY_LOG("TSYThreadPool: cannot start pool thread %llu, errno = %d; its jobs run on the caller's thread",
-                static_cast<unsigned long long>(m_id), err);
-        return false;
-    }
-    m_started = true;
-    return true;
-}
-
-void TSYThreadImpl::requestQuit()
-{
-    {
-        std::lock_guard hold(m_jobLock);
-        m_quit = true;
-    }
-    wake();
-}
-
-void TSYThreadImpl::wake()
-{
-    m_handed.fetch_add(1, std::memory_order_release);
-    syscall(SYS_futex, &m_handed, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
-}
-
-TSYThreadImpl::~TSYThreadImpl()
-{
-    requestQuit();
-    if (!m_started)
-        return;
-    if (!tsyJoinThread(m_handle, kPoolThreadQuitWaitMs, nullptr)) {
-        TSY_LOG("TSYThreadPool: pool thread %llu did not end within %u ms; threads are never terminated on "
-                "Linux, waiting for it",
-                static_cast<unsigned long long>(m_id), kPoolThreadQuitWaitMs);
-        while (!tsyJoinThread(m_handle, kPoolThreadQuitWaitMs, nullptr))
-            TSY_LOG("TSYThreadPool: still waiting for pool thread %llu", static_cast<unsigned long long>(m_id));
-    }
-}
-
-void* TSYThreadImpl::entry(void* self)
-{
-    auto* thread = static_cast<TSYThreadImpl*>(self);
-    char name[16];
-    std::snprintf(name, sizeof name, "TSYPool %llu", static_cast<unsigned long long>(thread->m_id));
-    SetThreadName(name, 0);
-    thread->body();
-    return nullptr;
-}
-
-void TSYThreadImpl::body()
-{
-    for (;;) {
-        // Read before the fields: a job handed after they were looked at has changed it.
-        const uint32_t handed = m_handed.load(std::memory_order_acquire);
-        void* arg;
-        TSYJobFunction fn;
-        {
-            std::lock_guard hold(m_jobLock);
-            if (m_quit) { // the quit wins over a pending job
-                m_arg = nullptr;
-                m_fn = nullptr;
-                return;
-            }
-            arg = m_arg;
-            fn = m_fn;
-            m_arg = nullptr;
-            m_fn = nullptr;
-        }
-        if (!fn) {
-            // Returns at once when the count has moved on since it was read.
-            syscall(SYS_futex, &m_handed, FUTEX_WAIT_PRIVATE, handed, nullptr, nullptr, 0);
-            continue;
-        }
-        fn(arg);
-        m_pool->release(this);
-    }
+    std::lock_guard hold(m_jobLock);
+    arg = m_arg;
+    fn = m_fn;
+    m_arg = nullptr;
+    m_fn = nullptr;
+    m_pending = false;
 }
 
 int TSYThreadImpl::run(void* arg, TSYJobFunction fn)
@@ -166,18 +73,22 @@ int TSYThreadImpl::run(void* arg, TSYJobFunction fn)
         fn = &noJob; // still a job: the thread returns itself to the pool after it
     if (!m_busy.exchange(true))
         m_pool->jobGiven();
-    if (!m_started) {
+    if (!m_hasWorker) {
         // No thread could be started for this pool entry: the job runs here rather than never.
         fn(arg);
         m_pool->release(this);
         return 1;
     }
+    bool handOver;
     {
         std::lock_guard hold(m_jobLock);
         m_arg = arg;
         m_fn = fn;
+        handOver = !m_pending; // else the job replaces the one a worker is yet to take
+        m_pending = true;
     }
-    wake();
+    if (handOver)
+        m_pool->dispatch(this);
     return 1;
 }
 
@@ -196,6 +107,7 @@ TSYThreadPoolImpl::TSYThreadPoolImpl(uint32_t threadCount)
 TSYThreadPoolImpl::~TSYThreadPoolImpl()
 {
     std::map<uint64_t, std::shared_ptr<TSYThreadImpl>> threads;
+    std::vector<std::unique_ptr<TSYPoolWorker>> workers;
     {
         std::unique_lock hold(m_lock);
         const auto idle = [this] { return m_busy.load() == 0; };
@@ -210,18 +122,26 @@ TSYThreadPoolImpl::~TSYThreadPoolImpl()
         const size_t taken = m_all.size() - m_free.size();
         if (taken)
             TSY_LOG("TSYThreadPool: %zu acquired pool threads were never given a job", taken);
+        workers.swap(m_workers);
         threads.swap(m_all);
         m_free.clear();
+        m_idleWorkers.clear();
     }
-    for (auto& [id, thread] : threads)
-        thread->requestQuit(); // all at once, then each is waited for
-    threads.clear();
+    for (auto& worker : workers)
+        worker->requestQuit(); // all at once, then each is waited for
+    workers.clear();
 }
 
 std::shared_ptr<TSYThreadImpl> TSYThreadPoolImpl::startThread(uint64_t id)
 {
-    auto thread = std::make_shared<TSYThreadImpl>(this, id);
-    thread->start();
+    auto worker = std::make_unique<TSYPoolWorker>(this, id);
+    const bool started = worker->start(kPoolStack);
+    if (started) {
+        m_idleWorkers.reserve(m_workers.size() + 1); // no allocation when a job ends
+        m_idleWorkers.push_back(worker.get());
+        m_workers.push_back(std::move(worker));
+    }
+    auto thread = std::make_shared<TSYThreadImpl>(this, id, started);
     m_all.emplace(id, thread);
     return thread;
 }
@@ -241,13 +161,53 @@ TSYThread* TSYThreadPoolImpl::acquire()
 
 void TSYThreadPoolImpl::release(TSYThread* thread)
 {
-    auto* impl = static_cast<TSYThreadImpl*>(thread);
     std::lock_guard hold(m_lock);
+    releaseLocked(static_cast<TSYThreadImpl*>(thread));
+}
+
+void TSYThreadPoolImpl::dispatch(TSYThreadImpl* thread)
+{
+    TSYPoolWorker* worker = nullptr;
+    {
+        std::lock_guard hold(m_lock);
+        if (m_idleWorkers.empty()) {
+            m_waiting.push_back(thread); // the next worker to finish takes it
+            return;
+        }
+        worker = m_idleWorkers.back();
+        m_idleWorkers.pop_back();
+    }
+    worker->hand(thread);
+}
+
+void TSYThreadPoolImpl::serve(TSYThreadImpl* thread, TSYPoolWorker* worker)
+{
+    while (thread) {
+        void* arg;
+        TSYJobFunction fn;
+        thread->takeJob(arg, fn);
+        fn(arg);
+        std::lock_guard hold(m_lock);
+        // The thread goes back to the free list and the worker to the idle ones in one step, so
+        // that an acquired thread never finds every worker busy with threads already free.
+        releaseLocked(thread);
+        thread = nullptr;
+        if (!m_waiting.empty()) {
+            thread = m_waiting.front();
+            m_waiting.pop_front();
+        } else {
+            m_idleWorkers.push_back(worker);
+        }
+    }
+}
+
+void TSYThreadPoolImpl::releaseLocked(TSYThreadImpl* impl)
+{
     if (!impl->inFreeList) {
         // Listed once, whatever a misbehaving caller does (a second run() after the first job
         // started, a release() by a caller of acquire()).
         impl->inFreeList = true;
-        m_free.push_back(thread);
+        m_free.push_back(impl);
     }
     if (impl->takeBusy() && m_busy.fetch_sub(1) == 1)
         m_idle.notify_all();

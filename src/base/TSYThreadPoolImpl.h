@@ -11,6 +11,12 @@
 // then a log line, then on without limit with a line every 3000 ms. Threads are never terminated
 // by force, since that could leave locks held and state half-written. Threads taken by acquire()
 // but never given a job are logged and ended with the others.
+//
+// Each thread brings one worker (TSYPoolWorker.h), the operating-system thread, but a job runs on
+// whichever worker is idle: the one that finished last first, as it is likely still awake, and a
+// worker that finishes a job takes the next job that found no worker idle before it sleeps. As
+// there are as many workers as threads, a job given to an acquired thread still starts at once,
+// whatever the other jobs wait for.
 
 #include "base/TSYThreadPool.h"
 #include "base/TessarayEvent.h"
@@ -22,12 +28,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Pool threads have a stack of 64 KiB.
 constexpr size_t kPoolThreadStackSize = 0x10000;
 // How long the pool waits for a thread (or its busy threads) before it logs and waits on.
 constexpr uint32_t kPoolThreadQuitWaitMs = 3000;
 
+class TSYPoolWorker;
 class TSYThreadImpl;
 
 class TSYThreadPoolImpl final : public TSYThreadPool {
@@ -48,13 +56,21 @@ public:
 
 private:
     friend class TSYThreadImpl;
+    friend class TSYPoolWorker;
     void jobGiven(); // a thread was given a job by run()
+    void dispatch(TSYThreadImpl* thread); // its job goes to an idle worker, or waits for one
+    // On `worker`: runs the job of `thread`, then those that found no worker idle meanwhile.
+    void serve(TSYThreadImpl* thread, TSYPoolWorker* worker);
+    void releaseLocked(TSYThreadImpl* thread);
 
     std::shared_ptr<TSYThreadImpl> startThread(uint64_t id);
 
     std::deque<TSYThread*> m_free; // in the order the threads became free (no allocation a job)
     std::map<uint64_t, std::shared_ptr<TSYThreadImpl>> m_all;  // owns the threads
-    std::mutex m_lock; // guards both, and m_busy's waits; never taken twice by one thread
+    std::vector<std::unique_ptr<TSYPoolWorker>> m_workers;    // one a thread that could start one
+    std::vector<TSYPoolWorker*> m_idleWorkers; // the last to finish on top; room for every worker
+    std::deque<TSYThreadImpl*> m_waiting; // given a job while no worker was idle, in that order
+    std::mutex m_lock; // guards all five, and m_busy's waits; never taken twice by one thread
     std::condition_variable m_idle;
     std::atomic<size_t> m_busy{0}; // threads given a job that has not ended; lowered under m_lock
 };

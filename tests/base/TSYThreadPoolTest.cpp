@@ -1,12 +1,16 @@
 // The thread pool: ids 0 to 63, then growth with id = thread count + 1, reuse order, concurrent
-// jobs, and destruction while jobs run (it must wait for them).
+// jobs, hand-offs to workers awake or asleep, and destruction while jobs run (it must wait for
+// them).
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayEvent.h"
 #include "../support/Waiting.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -33,6 +37,16 @@ void gatedJob(void* arg)
     job->started.set();
     job->gate.wait(kMustSucceedMs);
     job->finished.store(true);
+}
+
+// Runs `body` on `count` threads at once and waits for them all.
+void onCallers(int count, const std::function<void()>& body)
+{
+    std::vector<std::thread> callers;
+    for (int c = 0; c < count; ++c)
+        callers.emplace_back(body);
+    for (auto& caller : callers)
+        caller.join();
 }
 
 } // namespace
@@ -181,6 +195,139 @@ TEST(TSYThreadPool, ManyJobsAllRunOnce)
     EXPECT_EQ(pool.freeCount(), pool.threadCount());
 }
 
+TEST(TSYThreadPool, BurstsWhileJobsFinishRunEachJobOnce)
+{
+    // Two callers acquire and hand out jobs while earlier ones end, so that workers go back idle
+    // and take the next jobs in the middle of every burst; each job counts its own runs.
+    constexpr int kCallers = 2;
+    constexpr int kBursts = 200;
+    constexpr int kBurst = 16;
+    TSYThreadPoolImpl pool(8);
+    struct Burst {
+        std::array<std::atomic<int>, kBurst> runs{};
+        std::atomic<int> left{kBurst};
+        TessarayEvent all;
+    };
+    struct Job {
+        Burst* burst;
+        int index;
+    };
+    const auto job = [](void* arg) {
+        auto* j = static_cast<Job*>(arg);
+        j->burst->runs[static_cast<size_t>(j->index)].fetch_add(1);
+        if (j->burst->left.fetch_sub(1) == 1)
+            j->burst->all.set();
+    };
+    std::atomic<int> wrong{0};
+    onCallers(kCallers, [&] {
+        for (int b = 0; b < kBursts; ++b) {
+            Burst burst;
+            std::array<Job, kBurst> jobs{};
+            for (int i = 0; i < kBurst; ++i) {
+                jobs[static_cast<size_t>(i)] = {&burst, i};
+                pool.acquire()->run(&jobs[static_cast<size_t>(i)], job);
+            }
+            if (burst.all.wait(kMustSucceedMs) != TSY_OK) {
+                ADD_FAILURE() << "a burst did not end";
+                return;
+            }
+            for (const auto& runs : burst.runs)
+                wrong.fetch_add(runs.load() != 1);
+        }
+    });
+    EXPECT_EQ(wrong.load(), 0) << "jobs that did not run exactly once";
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_EQ(pool.freeCount(), pool.threadCount());
+}
+
+TEST(TSYThreadPool, AHandOffReachesAWorkerAwakeOrAsleep)
+{
+    // The next job follows the last one at once (its worker still spinning), after a pause around
+    // the end of the spin, or long after (asleep): each must run.
+    const struct {
+        const char* name;
+        std::chrono::microseconds pause;
+    } rows[] = {
+        {"at once", std::chrono::microseconds(0)},
+        {"as the spin ends", std::chrono::microseconds(40)},
+        {"asleep", std::chrono::microseconds(3000)},
+    };
+    TSYThreadPoolImpl pool(4);
+    for (const auto& row : rows) {
+        for (int i = 0; i < 50; ++i) {
+            TessarayEvent done;
+            pool.acquire()->run(&done, &setEvent);
+            ASSERT_EQ(done.wait(kMustSucceedMs), TSY_OK) << row.name << ", job " << i;
+            if (row.pause.count())
+                std::this_thread::sleep_for(row.pause);
+        }
+    }
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+}
+
+TEST(TSYThreadPool, AcquiredThreadsRunTheirJobsTogetherRoundAfterRound)
+{
+    // Every job of a round waits for all the others to have started, so that a round ends only
+    // when each acquired thread's job found a worker at once; rounds reuse the workers that
+    // have just finished.
+    constexpr int kThreads = 8;
+    TSYThreadPoolImpl pool(kThreads);
+    struct Round {
+        std::atomic<int> started{0};
+        TessarayEvent allStarted;
+        std::atomic<int> met{0};
+        std::atomic<int> left{kThreads};
+        TessarayEvent done;
+    };
+    const auto job = [](void* arg) {
+        auto* round = static_cast<Round*>(arg);
+        if (round->started.fetch_add(1) + 1 == kThreads)
+            round->allStarted.set();
+        if (round->allStarted.wait(kMustSucceedMs) == TSY_OK) {
+            round->met.fetch_add(1);
+            round->allStarted.set(); // passed on: the event releases one waiter a set()
+        }
+        if (round->left.fetch_sub(1) == 1)
+            round->done.set();
+    };
+    for (int r = 0; r < 20; ++r) {
+        Round round;
+        for (int i = 0; i < kThreads; ++i)
+            pool.acquire()->run(&round, job);
+        ASSERT_EQ(round.done.wait(kMustSucceedMs), TSY_OK) << "round " << r;
+        EXPECT_EQ(round.met.load(), kThreads) << "round " << r;
+        ASSERT_TRUE(pool.waitIdle(kMustSucceedMs)); // every thread free again: the pool never grows
+    }
+    EXPECT_EQ(pool.threadCount(), size_t{kThreads});
+}
+
+TEST(TSYThreadPool, ASecondRunAfterTheJobStartedRunsWhenAWorkerIsFree)
+{
+    // One thread, one worker: the second job finds no worker idle and waits for the first to end.
+    TSYThreadPoolImpl pool(1);
+    Gated first;
+    TSYThread* thread = pool.acquire();
+    thread->run(&first, &gatedJob);
+    EXPECT_EQ(first.started.wait(kMustSucceedMs), TSY_OK);
+    struct After {
+        explicit After(Gated* earlier) : first(earlier) {}
+        Gated* first;
+        bool sawFirstFinished = false;
+        TessarayEvent done;
+    } second{&first};
+    thread->run(&second, [](void* arg) {
+        auto* self = static_cast<After*>(arg);
+        self->sawFirstFinished = self->first->finished.load();
+        self->done.set();
+    });
+    EXPECT_EQ(second.done.wait(kNothingHappensMs), TSY_E_EVENT_TIMEOUT) << "ran before a worker was free";
+    first.gate.set();
+    EXPECT_EQ(second.done.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_TRUE(second.sawFirstFinished);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_EQ(pool.freeCount(), 1u);
+}
+
 // Runs one job on each of four pool threads after lowering the descriptor limit so that almost
 // none are left; exits 0 when every job ran.
 int runOneJobPerThread()
@@ -224,26 +371,21 @@ TEST(TSYThreadPool, AcquireFromManyThreads)
     constexpr int kCallers = 4;
     constexpr int kEach = 200;
     std::atomic<int> count{0};
-    std::vector<std::thread> callers;
-    for (int c = 0; c < kCallers; ++c) {
-        callers.emplace_back([&] {
-            for (int i = 0; i < kEach; ++i) {
-                TessarayEvent done;
-                struct Job {
-                    std::atomic<int>* count;
-                    TessarayEvent* done;
-                } job{&count, &done};
-                pool.acquire()->run(&job, [](void* arg) {
-                    auto* j = static_cast<Job*>(arg);
-                    j->count->fetch_add(1);
-                    j->done->set();
-                });
-                EXPECT_EQ(done.wait(kMustSucceedMs), TSY_OK);
-            }
-        });
-    }
-    for (auto& caller : callers)
-        caller.join();
+    onCallers(kCallers, [&] {
+        for (int i = 0; i < kEach; ++i) {
+            TessarayEvent done;
+            struct Job {
+                std::atomic<int>* count;
+                TessarayEvent* done;
+            } job{&count, &done};
+            pool.acquire()->run(&job, [](void* arg) {
+                auto* j = static_cast<Job*>(arg);
+                j->count->fetch_add(1);
+                j->done->set();
+            });
+            EXPECT_EQ(done.wait(kMustSucceedMs), TSY_OK);
+        }
+    });
     EXPECT_EQ(count.load(), kCallers * kEach);
     EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
 }
