@@ -14,6 +14,10 @@
 #include "../support/TempFolder.h"
 #include "UyvyTestPicture.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +54,43 @@ Encoded encodeOne(AmtToolkitEncoder& encoder, const std::vector<uint8_t>& pictur
         encoded.bytes.assign(output.data(), output.data() + output.usedLength());
     encoded.info = output.encodedInfo();
     return encoded;
+}
+
+// libavcodec's baseline JPEG coder on an SD raster (UYVY, 720 wide) at a fixed quantiser scale,
+// studio range, as the toolkit's JFIF ratios are coded.
+std::vector<uint8_t> mjpegOf(const std::vector<uint8_t>& uyvy, int lines, int scale)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    std::vector<uint8_t> coded;
+    if (context && frame && packet) {
+        context->width = frame->width = 720;
+        context->height = frame->height = lines;
+        context->pix_fmt = AV_PIX_FMT_YUV422P;
+        frame->format = AV_PIX_FMT_YUV422P;
+        context->time_base = {1, 25};
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+        frame->quality = FF_QP2LAMBDA * scale;
+        if (avcodec_open2(context, codec, nullptr) == 0 && av_frame_get_buffer(frame, 0) == 0) {
+            for (int y = 0; y < lines; ++y)
+                for (int x = 0; x < 720; x += 2) {
+                    const uint8_t* pair = uyvy.data() + size_t(y) * kSdPitch + size_t(x) * 2;
+                    frame->data[1][y * frame->linesize[1] + x / 2] = pair[0];
+                    frame->data[0][y * frame->linesize[0] + x] = pair[1];
+                    frame->data[2][y * frame->linesize[2] + x / 2] = pair[2];
+                    frame->data[0][y * frame->linesize[0] + x + 1] = pair[3];
+                }
+            if (avcodec_send_frame(context, frame) == 0 && avcodec_receive_packet(context, packet) == 0)
+                coded.assign(packet->data, packet->data + packet->size);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return coded;
 }
 
 void writeFrames(const std::string& path, const std::vector<std::vector<uint8_t>>& frames)
@@ -323,6 +364,25 @@ TEST(JFIFEncoder, HighRatePicturesAreCodedEverySecondFrame)
     ASSERT_TRUE(highRate.open(false));
     EXPECT_GT(encodeOne(highRate, picture, 0).size, 0u);
     EXPECT_GT(encodeOne(highRate, picture, 1).size, 0u);
+}
+
+// The encoder's scaler, matrix change and hand-over to the coder add nothing to what libavcodec
+// codes from the same SD raster: the coded bytes are the coder's own.
+TEST(JFIFEncoder, AnHdPictureIsCodedAsTheCoderCodesItsSdRaster)
+{
+    TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080i, TsyRate::Fps50, 205));
+    ASSERT_TRUE(encoder.open(false));
+    const auto picture = uyvyPicture(1920, 1080);
+    const Encoded encoded = encodeOne(encoder, picture);
+    ASSERT_EQ(encoded.result, 1);
+
+    std::vector<uint8_t> raster(kSdScratchBytes);
+    fillVbiLines(raster.data(), sdVbiLines(true));
+    ASSERT_TRUE(convertHdToSd(picture.data(), TsyResolution::HD1080i, true,
+                              raster.data() + size_t(sdVbiLines(true)) * kSdPitch));
+    const std::vector<uint8_t> expected = mjpegOf(raster, sdVbiLines(true) + sdPictureLines(true), 14);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(encoded.bytes, expected);
 }
 
 TEST(JFIFEncoder, FramesDecodeInFfmpegAtTheQualityOfTheirRatio)
