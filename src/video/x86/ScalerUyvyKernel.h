@@ -4,7 +4,11 @@
 // As the v210 scaler (ScalerV210Kernel.h): each source line is blended horizontally once into
 // 16-bit sums left x (128 - wx) + right x wx (at most 255 x 128, exact) and kept while
 // consecutive output lines use it; an output line blends two such lines vertically with a 16-bit
-// multiply-add into exact 32-bit sums and shifts by 14, as scalerBlend does.
+// multiply-add into exact 32-bit sums and shifts by 14, as scalerBlend does. UYVY pictures with
+// fewer output lines than source lines, whose output lines seldom share a source line, are blended
+// the other way round, as scalerBlend writes it: two source lines vertically into 16-bit sums,
+// then those horizontally, once an output line instead of once for each of its two source lines;
+// both orders give the same exact sums.
 
 #include "video/ScalerTaps.h"
 
@@ -108,11 +112,56 @@ void writeUnitLine(const int16_t* top, const int16_t* below, int count, int wy, 
         out[i] = uint8_t((top[i] * (128 - wy) + below[i] * wy) >> 14);
 }
 
-// Asks for the cache lines of `bytes` bytes from `line` ahead of their use.
+// Asks for the cache lines of `bytes` bytes from `line` ahead of their use: the source lines of
+// the next output line are asked for while this one is made, as a field's lines lie two pitches
+// apart, past what the hardware prefetches on its own.
 void prefetchLine(const uint8_t* line, ptrdiff_t bytes)
 {
     for (ptrdiff_t offset = 0; offset < bytes; offset += 64)
         _mm_prefetch(reinterpret_cast<const char*>(line + offset), _MM_HINT_NTA);
+}
+
+// The 16-bit sums top x (128 - wy) + below x wy of `count` bytes of two source lines.
+void blendLinesVertically(const uint8_t* top, const uint8_t* below, ptrdiff_t count, int wy, int16_t* sums)
+{
+    const __m128i wTop = _mm_set1_epi16(int16_t(128 - wy)), wBelow = _mm_set1_epi16(int16_t(wy));
+    ptrdiff_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i t = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + i)));
+        const __m128i b = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(below + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i),
+                         _mm_add_epi16(_mm_mullo_epi16(t, wTop), _mm_mullo_epi16(b, wBelow)));
+    }
+    for (; i < count; ++i)
+        sums[i] = int16_t(top[i] * (128 - wy) + below[i] * wy);
+}
+
+// Four 32-bit sums of one group of vertical sums whose neighbour is the next group: its eight
+// sums (left, then right) are loaded at once and paired left with right.
+__m128i blendAdjacentSums(const int16_t* sums, const ScalerTap& tap)
+{
+    const __m128i pairLeftRight = _mm_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * tap.index));
+    return _mm_madd_epi16(_mm_shuffle_epi8(eight, pairLeftRight), _mm_set1_epi32(tapWeights(tap)));
+}
+
+// One output line of `groups` UYVY groups from the vertical sums of its source lines; the first
+// `adjacent` groups load both neighbours at once.
+void writeUyvyLineFromSums(const int16_t* sums, const ScalerTap* taps, int adjacent, int groups, uint8_t* out)
+{
+    int j = 0;
+    for (; j + 2 <= adjacent; j += 2) {
+        const __m128i a = _mm_srai_epi32(blendAdjacentSums(sums, taps[j]), 14);
+        const __m128i b = _mm_srai_epi32(blendAdjacentSums(sums, taps[j + 1]), 14);
+        const __m128i words = _mm_packs_epi32(a, b);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * j), _mm_packus_epi16(words, words));
+    }
+    for (; j < groups; ++j) {
+        const ScalerTap& tap = taps[j];
+        for (int k = 0; k < 4; ++k)
+            out[4 * j + k] =
+                uint8_t((sums[4 * tap.index + k] * (128 - tap.weight) + sums[4 * tap.next + k] * tap.weight) >> 14);
+    }
 }
 
 // Lines firstLine .. endLine - 1 of the scaler of `bytes`-byte units (1, 2 or 4), every unit of
@@ -137,6 +186,25 @@ void scaleByteUnitLines(const uint8_t* source, uint8_t* destination, int srcGrou
     };
     const size_t count = size_t(dstGroups) * size_t(bytes);
     const ptrdiff_t sourceBytes = ptrdiff_t(srcGroups) * bytes;
+    const auto prefetchSourceOf = [&](int i, auto&& wanted) {
+        if (i < endLine) {
+            const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
+            for (int line : {ty.index, ty.next})
+                if (wanted(line))
+                    prefetchLine(source + line * sourcePitch, sourceBytes);
+        }
+    };
+    if (bytes == 4 && vstep > 65536) {
+        std::vector<int16_t> vertical(static_cast<size_t>(sourceBytes));
+        for (int i = firstLine; i < endLine; ++i) {
+            const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
+            blendLinesVertically(source + ty.index * sourcePitch, source + ty.next * sourcePitch, sourceBytes,
+                                 ty.weight, vertical.data());
+            prefetchSourceOf(i + 1, [](int) { return true; });
+            writeUyvyLineFromSums(vertical.data(), taps.data(), adjacent, dstGroups, destination + i * destinationPitch);
+        }
+        return;
+    }
     std::vector<int16_t> sums[2] = {std::vector<int16_t>(count), std::vector<int16_t>(count)};
     int held[2] = {-1, -1};
     auto blended = [&](int line) -> const int16_t* {
@@ -155,14 +223,7 @@ void scaleByteUnitLines(const uint8_t* source, uint8_t* destination, int srcGrou
             held[k] = line;
         }
         writeUnitLine(blended(ty.index), blended(ty.next), int(count), ty.weight, destination + i * destinationPitch);
-        // The source lines of the next output line are asked for while this one is written: a
-        // field's lines lie two pitches apart, past what the hardware prefetches on its own.
-        if (i + 1 < endLine) {
-            const ScalerTap after = scalerTapAt(i + 1, vstep, sourceHeight);
-            for (int line : {after.index, after.next})
-                if (!blended(line))
-                    prefetchLine(source + line * sourcePitch, sourceBytes);
-        }
+        prefetchSourceOf(i + 1, [&](int line) { return !blended(line); });
     }
 }
 
