@@ -7,6 +7,7 @@
 #include "encode/TessarayDVCEncoder.h"
 #include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJFIFEncoder.h"
+#include "video/BilinearScalers.h"
 
 #include "../buffers/BufferTestSupport.h"
 #include "../support/LogCapture.h"
@@ -14,9 +15,14 @@
 #include "../support/TempFolder.h"
 #include "UyvyTestPicture.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +56,48 @@ Encoded encodeOne(AmtToolkitEncoder& encoder, const std::vector<uint8_t>& pictur
         encoded.bytes.assign(output.data(), output.data() + output.usedLength());
     encoded.info = output.encodedInfo();
     return encoded;
+}
+
+// One picture coded by libavcodec's coder `id` from a UYVY raster (`pitch` bytes a line) on
+// 4:2:2 planes, the context and frame set by `configure` before the coder opens.
+std::vector<uint8_t> codedByLibavcodec(AVCodecID id, const std::vector<uint8_t>& uyvy, int width, int lines, int pitch,
+                                       const std::function<void(AVCodecContext&, AVFrame&)>& configure)
+{
+    const AVCodec* codec = avcodec_find_encoder(id);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    std::vector<uint8_t> coded;
+    if (context && frame && packet) {
+        context->width = frame->width = width;
+        context->height = frame->height = lines;
+        context->pix_fmt = AV_PIX_FMT_YUV422P;
+        frame->format = AV_PIX_FMT_YUV422P;
+        context->time_base = {1, 25};
+        configure(*context, *frame);
+        if (avcodec_open2(context, codec, nullptr) == 0 && av_frame_get_buffer(frame, 0) == 0) {
+            for (int y = 0; y < lines; ++y)
+                for (int x = 0; x < width; x += 2) {
+                    const uint8_t* pair = uyvy.data() + size_t(y) * size_t(pitch) + size_t(x) * 2;
+                    frame->data[1][y * frame->linesize[1] + x / 2] = pair[0];
+                    frame->data[0][y * frame->linesize[0] + x] = pair[1];
+                    frame->data[2][y * frame->linesize[2] + x / 2] = pair[2];
+                    frame->data[0][y * frame->linesize[0] + x + 1] = pair[3];
+                }
+            if (avcodec_send_frame(context, frame) == 0 && avcodec_receive_packet(context, packet) == 0)
+                coded.assign(packet->data, packet->data + packet->size);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return coded;
+}
+
+// One picture from an encoder opened for it; result 0 when it does not open.
+Encoded encodeOpened(AmtToolkitEncoder& encoder, const std::vector<uint8_t>& picture)
+{
+    return encoder.open(false) ? encodeOne(encoder, picture) : Encoded{};
 }
 
 void writeFrames(const std::string& path, const std::vector<std::vector<uint8_t>>& frames)
@@ -179,6 +227,27 @@ TEST(DVCEncoder, AFormatDvCannotCarryIsRefusedAtConstruction)
     EXPECT_FALSE(encoder.hasStream());
     EXPECT_FALSE(encoder.open(false));
     EXPECT_EQ(encodeOne(encoder, uyvyPicture(1920, 1080)).result, 0);
+}
+
+// DVCPRO HD at 1080i50: the picture squeezed to 1440 pixels is coded as libavcodec's DV coder
+// codes it, nothing of the hand-over changing the bytes.
+TEST(DVCEncoder, ASqueezedPictureIsCodedAsTheCoderCodesIt)
+{
+    const auto picture = uyvyPicture(1920, 1080);
+    TessarayDVCEncoder encoder(toolkitParams(TsyCodec::DV, TsyResolution::HD1080i, TsyRate::Fps50, 1302));
+    const Encoded encoded = encodeOpened(encoder, picture);
+    ASSERT_EQ(encoded.result, 1);
+
+    std::vector<uint8_t> squeezed(size_t(1440) * 2 * 1080);
+    scaleUyvyRows(picture.data(), squeezed.data(), 1920, 1080, 1440, 1080, 1920 * 2, 1440 * 2, 0, 1080);
+    const std::vector<uint8_t> expected = codedByLibavcodec(AV_CODEC_ID_DVVIDEO, squeezed, 1440, 1080, 1440 * 2,
+                                                            [](AVCodecContext& context, AVFrame& frame) {
+                                                                context.field_order = AV_FIELD_TT;
+                                                                frame.interlaced_frame = 1;
+                                                                frame.top_field_first = 1;
+                                                            });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(encoded.bytes, expected);
 }
 
 TEST(IMXEncoder, FramesAreAcceptedByTheD10Wrapper)
@@ -323,6 +392,30 @@ TEST(JFIFEncoder, HighRatePicturesAreCodedEverySecondFrame)
     ASSERT_TRUE(highRate.open(false));
     EXPECT_GT(encodeOne(highRate, picture, 0).size, 0u);
     EXPECT_GT(encodeOne(highRate, picture, 1).size, 0u);
+}
+
+// The encoder's scaler, matrix change and hand-over to the coder add nothing to what libavcodec
+// codes from the same SD raster: the coded bytes are the coder's own.
+TEST(JFIFEncoder, AnHdPictureIsCodedAsTheCoderCodesItsSdRaster)
+{
+    const auto picture = uyvyPicture(1920, 1080);
+    TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080i, TsyRate::Fps50, 205));
+    const Encoded encoded = encodeOpened(encoder, picture);
+    ASSERT_EQ(encoded.result, 1);
+
+    std::vector<uint8_t> raster(kSdScratchBytes);
+    fillVbiLines(raster.data(), sdVbiLines(true));
+    ASSERT_TRUE(convertHdToSd(picture.data(), TsyResolution::HD1080i, true,
+                              raster.data() + size_t(sdVbiLines(true)) * kSdPitch));
+    const std::vector<uint8_t> expected = codedByLibavcodec(
+        AV_CODEC_ID_MJPEG, raster, 720, sdVbiLines(true) + sdPictureLines(true), kSdPitch,
+        [](AVCodecContext& context, AVFrame& frame) {
+            context.flags |= AV_CODEC_FLAG_QSCALE;
+            context.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+            frame.quality = FF_QP2LAMBDA * 14; // the scale of 20:1
+        });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(encoded.bytes, expected);
 }
 
 TEST(JFIFEncoder, FramesDecodeInFfmpegAtTheQualityOfTheirRatio)

@@ -193,7 +193,7 @@ TEST(BilinearScalers, UyvyTwinsAgree)
     const struct {
         int sw, sh, dw, dh;
     } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3},
-                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4}};
+                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4},  {1920, 7, 720, 4}};
     for (const auto& r : rows) {
         const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
         // Two bands, as striped callers run them.
