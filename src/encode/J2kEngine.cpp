@@ -64,9 +64,17 @@ OpenJpegImage makeImage(const J2kSource& source)
         components[c].prec = OPJ_UINT32(source.precision);
         components[c].sgnd = 0;
     }
-    OpenJpegImage image(opj_image_create(3, components, OPJ_CLRSPC_SYCC));
+    // Every sample is written below, so the planes are allocated without the clearing that
+    // opj_image_create gives them (16 MB a 1080p picture).
+    OpenJpegImage image(opj_image_tile_create(3, components, OPJ_CLRSPC_SYCC));
     if (!image)
         return image;
+    for (int c = 0; c < 3; ++c) {
+        const size_t samples = size_t(components[c].w) * size_t(components[c].h);
+        image->comps[c].data = static_cast<OPJ_INT32*>(opj_image_data_alloc(samples * sizeof(OPJ_INT32)));
+        if (!image->comps[c].data)
+            return nullptr;
+    }
     image->x1 = OPJ_UINT32(source.width);
     image->y1 = OPJ_UINT32(source.height);
 
@@ -82,6 +90,8 @@ OpenJpegImage makeImage(const J2kSource& source)
                       pairs, luma, cb, cr);
         else
             splitLine([line](int32_t i) { return OPJ_INT32(line[i]); }, pairs, luma, cb, cr);
+        if (source.width % 2)
+            luma[source.width - 1] = 0; // no pair holds it
     }
     return image;
 }
