@@ -40,6 +40,19 @@ OPJ_BOOL refuseSeek(OPJ_OFF_T, void*)
     return OPJ_FALSE;
 }
 
+// One line of Cb Y Cr Y samples into the three planes; `sample(i)` is the line's sample i. Each
+// sample width gets its own loop, without a choice inside it, so that the compiler vectorises it.
+template <class Sample>
+void splitLine(Sample sample, int32_t pairs, OPJ_INT32* luma, OPJ_INT32* cb, OPJ_INT32* cr)
+{
+    for (int32_t pair = 0; pair < pairs; ++pair) {
+        cb[pair] = sample(4 * pair);
+        luma[2 * pair] = sample(4 * pair + 1);
+        cr[pair] = sample(4 * pair + 2);
+        luma[2 * pair + 1] = sample(4 * pair + 3);
+    }
+}
+
 OpenJpegImage makeImage(const J2kSource& source)
 {
     opj_image_cmptparm_t components[3] = {};
@@ -51,29 +64,34 @@ OpenJpegImage makeImage(const J2kSource& source)
         components[c].prec = OPJ_UINT32(source.precision);
         components[c].sgnd = 0;
     }
-    OpenJpegImage image(opj_image_create(3, components, OPJ_CLRSPC_SYCC));
+    // Every sample is written below, so the planes are allocated without the clearing that
+    // opj_image_create gives them (16 MB a 1080p picture).
+    OpenJpegImage image(opj_image_tile_create(3, components, OPJ_CLRSPC_SYCC));
     if (!image)
         return image;
+    for (int c = 0; c < 3; ++c) {
+        const size_t samples = size_t(components[c].w) * size_t(components[c].h);
+        image->comps[c].data = static_cast<OPJ_INT32*>(opj_image_data_alloc(samples * sizeof(OPJ_INT32)));
+        if (!image->comps[c].data)
+            return nullptr;
+    }
     image->x1 = OPJ_UINT32(source.width);
     image->y1 = OPJ_UINT32(source.height);
 
     const int shift = source.sixteenBit ? 16 - source.precision : 0;
+    const int32_t pairs = source.width / 2;
     for (int32_t y = 0; y < source.height; ++y) {
         const uint8_t* line = source.firstLine + y * source.lineStep;
         OPJ_INT32* luma = image->comps[0].data + size_t(y) * size_t(source.width);
-        OPJ_INT32* cb = image->comps[1].data + size_t(y) * size_t(source.width / 2);
-        OPJ_INT32* cr = image->comps[2].data + size_t(y) * size_t(source.width / 2);
-        for (int32_t pair = 0; pair < source.width / 2; ++pair) {
-            OPJ_INT32 s[4];
-            for (int k = 0; k < 4; ++k) {
-                const int i = 4 * pair + k;
-                s[k] = source.sixteenBit ? OPJ_INT32((line[2 * i] | line[2 * i + 1] << 8) >> shift) : line[i];
-            }
-            cb[pair] = s[0];
-            luma[2 * pair] = s[1];
-            cr[pair] = s[2];
-            luma[2 * pair + 1] = s[3];
-        }
+        OPJ_INT32* cb = image->comps[1].data + size_t(y) * size_t(pairs);
+        OPJ_INT32* cr = image->comps[2].data + size_t(y) * size_t(pairs);
+        if (source.sixteenBit)
+            splitLine([line, shift](int32_t i) { return OPJ_INT32((line[2 * i] | line[2 * i + 1] << 8) >> shift); },
+                      pairs, luma, cb, cr);
+        else
+            splitLine([line](int32_t i) { return OPJ_INT32(line[i]); }, pairs, luma, cb, cr);
+        if (source.width % 2)
+            luma[source.width - 1] = 0; // no pair holds it
     }
     return image;
 }

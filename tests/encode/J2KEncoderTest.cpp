@@ -1,6 +1,7 @@
 // The JPEG 2000 encoder: constant-size lossy frames with the broadcast coding parameters, one
-// codestream per field, lossless frames that decode to the source exactly, and codestreams that
-// do not fit their block reported as failures without a byte past it.
+// codestream per field, lossless frames that decode to the source exactly, lossless codestreams of
+// 8- and 16-bit sources of several sizes that hold every sample, and codestreams that do not fit
+// their block reported as failures without a byte past it.
 
 #include "encode/J2kEngine.h"
 #include "encode/TessarayJ2KEncoder.h"
@@ -164,6 +165,77 @@ TEST(J2KEncoder, LosslessFramesDecodeToTheSourceExactly)
                          shellQuote(raw)),
               0);
     EXPECT_TRUE(readAll(raw) == picture);
+}
+
+// The engine's planes hold the samples of its source exactly, whatever the width of a sample or a
+// line and whatever the values: a lossless codestream decodes to the source's samples.
+TEST(J2KEncoder, LosslessCodestreamsHoldEverySampleOfTheSource)
+{
+    enum Pattern { Noise, Extremes };
+    struct Case {
+        int32_t width, height;
+        bool sixteenBit;
+        int32_t precision;
+        Pattern pattern;
+    };
+    static constexpr Case kCases[] = {
+        {64, 32, true, 10, Noise},    {72, 33, true, 10, Extremes}, {1282, 34, true, 10, Noise},
+        {200, 40, true, 8, Extremes}, {66, 32, false, 8, Noise},    {1282, 35, false, 8, Extremes},
+    };
+    TempFolder folder;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.sixteenBit ? " 16-bit " : " 8-bit ") +
+                     std::to_string(c.precision) + (c.pattern == Noise ? " noise" : " extremes"));
+        SeededRandom noise(uint32_t(c.width * c.height));
+        const uint32_t top = (1u << c.precision) - 1;
+        const int bytes = c.sixteenBit ? 2 : 1;
+        const ptrdiff_t pitch = ptrdiff_t(c.width) * 2 * bytes + 6; // a line longer than its samples
+        std::vector<uint8_t> picture(size_t(pitch) * size_t(c.height), 0xCD);
+        // The samples in Cb Y Cr Y order, as the planes of yuv422p: Y, then Cb, then Cr.
+        std::vector<uint32_t> planes(size_t(c.width) * size_t(c.height) * 2);
+        const size_t chromaSize = size_t(c.width / 2) * size_t(c.height);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t s = 0; s < 2 * c.width; ++s) {
+                const uint32_t value = c.pattern == Noise ? uint32_t(noise()) & top : ((s + y) % 3 ? top : 0);
+                uint8_t* at = picture.data() + y * pitch + s * bytes;
+                const uint32_t stored = c.sixteenBit ? value << (16 - c.precision) : value;
+                at[0] = uint8_t(stored);
+                if (c.sixteenBit)
+                    at[1] = uint8_t(stored >> 8);
+                const size_t pixel = size_t(y) * size_t(c.width) + size_t(s / 2);
+                const size_t chroma = size_t(y) * size_t(c.width / 2) + size_t(s / 4);
+                const size_t lumaSize = size_t(c.width) * size_t(c.height);
+                planes[s % 2 ? pixel : lumaSize + (s % 4 ? chromaSize : 0) + chroma] = value;
+            }
+
+        J2kSource source;
+        source.firstLine = picture.data();
+        source.lineStep = pitch;
+        source.width = c.width;
+        source.height = c.height;
+        source.sixteenBit = c.sixteenBit;
+        source.precision = c.precision;
+        J2kCoding lossless;
+        lossless.lossless = true;
+        std::vector<uint8_t> block(size_t(pitch) * size_t(c.height) * 2 + 4096);
+        J2kMemoryTarget target(block.data(), int32_t(block.size()));
+        ASSERT_TRUE(encodeJ2kCodestream(source, lossless, target));
+
+        const std::string path = save(folder, "picture.j2k", {block.begin(), block.begin() + target.written()});
+        const std::string raw = folder.path() + "/picture.yuv";
+        const bool tenBit = c.precision > 8;
+        ASSERT_EQ(runQuietly("ffmpeg -v error -y -i " + shellQuote(path) + " -f rawvideo -pix_fmt " +
+                             (tenBit ? "yuv422p10le " : "yuv422p ") + shellQuote(raw)),
+                  0);
+        const std::vector<uint8_t> decoded = readAll(raw);
+        ASSERT_EQ(decoded.size(), planes.size() * (tenBit ? 2 : 1));
+        size_t wrong = 0;
+        for (size_t i = 0; i < planes.size(); ++i) {
+            const uint32_t value = tenBit ? uint32_t(decoded[2 * i] | decoded[2 * i + 1] << 8) : decoded[i];
+            wrong += value != planes[i];
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
 }
 
 TEST(J2KEncoder, ACodestreamThatDoesNotFitItsBlockFailsWithinTheBlock)
