@@ -205,6 +205,22 @@ int64_t mixIndexes(ProResPictureEncoder& picture, const std::function<void()>& r
     return reachable ? sum : -1;
 }
 
+// The index the mix steps to from a picture of `size` bytes coded at `scale`, towards `goal`:
+// sizes change more slowly than the scale, so the step goes by the square of the size ratio,
+// rounded towards the far side. Going coarser that matters most: an index just short of the
+// goal cannot reach it and its whole pass is thrown away, one past it only moves fewer slices.
+int32_t mixStepIndex(int64_t scale, int64_t size, int64_t goal)
+{
+    // The ratio in 16.16, kept below 32: any step from 32 on is past the largest scale.
+    const int64_t ratio = std::min((size << 16) / goal, int64_t(32) << 16);
+    const int64_t step32 = scale * ratio * ratio;
+    const bool coarser = size > goal;
+    const int64_t step = coarser ? (step32 + (int64_t(1) << 32) - 1) >> 32 : step32 >> 32;
+    const int32_t clamped = int32_t(std::clamp<int64_t>(step, 1, 512));
+    const int32_t index = proResIndexOfScale(clamped);
+    return coarser && index < 224 && proResScaleOfIndex(index) < clamped ? index + 1 : index;
+}
+
 } // namespace
 
 int32_t powerOfThreeTable(int32_t i) { return tables().powerOfThree[i]; }
@@ -347,15 +363,13 @@ void controlPictureRate(ProResPictureEncoder& picture, const ProResRateParameter
     int64_t s1 = sumPayload(picture);
     // In mode 4, a picture the search's index left off its target is mixed with a second index
     // towards the target: the profile's nominal data rate is the target, and the maximum is
-    // only the bound no picture may pass. Sizes change more slowly than the scale: the step
-    // goes by the square of the size ratio (at least one index). Where small scales change
-    // the sizes less still, a coarser index that cannot reach the target is followed by one
-    // twice as far, a few times.
+    // only the bound no picture may pass. The step is at least one index (mixStepIndex). Where
+    // small scales change the sizes less still, a coarser index that cannot reach the target is
+    // followed by one twice as far, a few times.
     if (params.mode == 4 && chosenIndex < 224 && s1 != targetBudget && s1 > 0 && targetBudget > 0) {
         const int64_t chosenScale = proResScaleOfIndex(chosenIndex);
         const int64_t goal = targetBudget;
-        const int64_t stepScale = chosenScale * s1 / goal * s1 / goal;
-        const int32_t estimate = proResIndexOfScale(int32_t(std::clamp<int64_t>(stepScale, 1, 512)));
+        const int32_t estimate = mixStepIndex(chosenScale, s1, goal);
         int32_t other = s1 > goal ? std::clamp(estimate, chosenIndex + 1, 224)
                                   : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
         for (int tries = 0; other != chosenIndex && tries < 4; ++tries) {

@@ -143,6 +143,30 @@ TEST(RateControl, ModeFiveRefinement)
     }
 }
 
+namespace {
+
+// As in the mode-5 case, a first count of `p` bytes a slice of the eight that meets the target
+// makes the search pick the initial index, 60; the maximum lies just under the target, so that
+// the picture is searched at all.
+ProResRateParameters searchPicksSixty(ProResPictureEncoder& picture, int32_t p)
+{
+    for (ProResEncoderSlice* s : picture.slices) {
+        s->quantIndex = 60;
+        s->codedSize = 6 + p;
+        for (int k = 0; k < 3; ++k) {
+            s->componentBytes[k] = p / 3;
+            s->dcBits[k] = 8;
+        }
+    }
+    ProResRateParameters params;
+    params.initialIndex = 60;
+    params.targetBytes = 8 * p + 72;          // target budget 8 P
+    params.maximumBytes = 8 * p + 72 - 1000;  // maximum budget just under it
+    return params;
+}
+
+} // namespace
+
 // In mode 4, a picture the searched index leaves over (under) its target is mixed with a
 // coarser (finer) index from a count there: the slices that shrink most (grow least) take it,
 // and the picture ends within its target and maximum without being cut to budgets.
@@ -157,21 +181,8 @@ TEST(RateControl, SecondIndexMixedIn)
         PictureFixture f(16 * 64);
         ProResPictureEncoder& picture = f.picture;
         ASSERT_EQ(8, picture.sliceCount());
-        // As in the mode-5 case, a first count of P bytes a slice that meets the target makes
-        // the search pick the initial index, 60.
         const int32_t p = 90000;
-        for (ProResEncoderSlice* s : picture.slices) {
-            s->quantIndex = 60;
-            s->codedSize = 6 + p;
-            for (int k = 0; k < 3; ++k) {
-                s->componentBytes[k] = p / 3;
-                s->dcBits[k] = 8;
-            }
-        }
-        ProResRateParameters params;
-        params.initialIndex = 60;
-        params.targetBytes = 8 * p + 72;          // target budget 8 P
-        params.maximumBytes = 8 * p + 72 - 1000;  // maximum budget just under it
+        const ProResRateParameters params = searchPicksSixty(picture, p);
         const int64_t maxBudget = params.maximumBytes - 72;
         // A slice's size falls with its scale, and a little from slice to slice.
         auto sizeAt = [&](int32_t index, size_t i) { return int32_t(int64_t(p) * c.percent / 100 * 60 / index + 10 * i); };
@@ -204,6 +215,35 @@ TEST(RateControl, SecondIndexMixedIn)
             EXPECT_GT(sum, searched);
         }
     }
+}
+
+// Going coarser, the mix steps by the square of the size ratio rounded up: on slices whose
+// sizes fall with the square root of the scale, 60 x (s1 / goal)^2 = 61.5 takes index 62, the
+// first that reaches the target, without a pass at 61, which cannot.
+TEST(RateControl, CoarserMixStepsPastTheTarget)
+{
+    PictureFixture f(16 * 64);
+    ProResPictureEncoder& picture = f.picture;
+    const int32_t p = 90000;
+    const ProResRateParameters params = searchPicksSixty(picture, p);
+    const double excess = std::sqrt(61.5 / 60);
+    auto sizeAt = [&](int32_t index) { return int32_t(p * excess * std::sqrt(60.0 / index)); };
+    ASSERT_GT(8 * int64_t(sizeAt(61)), 8 * int64_t(p));
+    ASSERT_LE(8 * int64_t(sizeAt(62)), 8 * int64_t(p));
+    std::vector<int32_t> indexes;
+    controlPictureRate(picture, params, [&] {
+        int32_t index = 60;
+        for (ProResEncoderSlice* s : picture.slices) {
+            if (s->codingMode == 0) {
+                s->codedSize = 6 + sizeAt(s->quantIndex);
+                index = std::max(index, s->quantIndex);
+            }
+        }
+        indexes.push_back(index);
+    });
+    ASSERT_GE(indexes.size(), 2u);
+    EXPECT_EQ(60, indexes[0]);
+    EXPECT_EQ(62, indexes[1]);
 }
 
 // The layout: 720 pixels give slices of 8, 8, 8, 8, 8, 4, 1 macroblocks; 1920 fifteen of 8.
