@@ -4,7 +4,6 @@
 #include "sdk/decklink/VideoFrameBase.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -129,9 +128,14 @@ bool copyPicture(IDeckLinkVideoFrame* frame, std::vector<uint8_t>& to, uint32_t 
     if (frame->GetBytes(&bytes) != S_OK || !bytes)
         return false;
     const auto pitch = static_cast<size_t>(frame->GetRowBytes());
-    to.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(to.data() + static_cast<size_t>(row) * rowBytes, static_cast<uint8_t*>(bytes) + row * pitch, rowBytes);
+    // Appended row by row rather than resized and copied over: the card's memory is written
+    // once, not cleared first, since every frame the card airs passes through here.
+    to.clear();
+    to.reserve(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        const auto* from = static_cast<const uint8_t*>(bytes) + row * pitch;
+        to.insert(to.end(), from, from + rowBytes);
+    }
     return true;
 }
 
