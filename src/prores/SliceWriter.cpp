@@ -4,7 +4,6 @@
 #include "prores/ProResTables.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
@@ -179,44 +178,6 @@ struct CountSink {
     int64_t bits() const { return given; }
 };
 
-// Where the AC level of each coding position t = (scan position - 1) x blocks + block lies in a
-// component's blocks, for the encoder's two scans, both block strides and every block count: one
-// load finds a level instead of the position's and the block's arithmetic.
-constexpr int32_t kMaxLog2Blocks = 5;
-using CodingOffsets = std::array<uint16_t, size_t(63) << kMaxLog2Blocks>;
-
-void fillCodingOffsets(uint16_t* offsets, const uint8_t* scan, int32_t blockStride, int32_t log2Blocks)
-{
-    const int32_t blocks = 1 << log2Blocks;
-    for (int32_t t = 0; t < (63 << log2Blocks); ++t)
-        offsets[t] = uint16_t(scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride);
-}
-
-struct CodingOffsetTables {
-    CodingOffsets tables[2][2][kMaxLog2Blocks + 1]; // scan (progressive, interlaced), stride 64 or 128
-    CodingOffsetTables()
-    {
-        for (int k = 0; k < 2; ++k) {
-            for (int w = 0; w < 2; ++w) {
-                for (int32_t l = 0; l <= kMaxLog2Blocks; ++l)
-                    fillCodingOffsets(tables[k][w][l].data(), k == 0 ? kProResProgressiveScan : kProResInterlacedScan,
-                                      64 << w, l);
-            }
-        }
-    }
-};
-
-// The offsets of a component: tabulated for the encoder's scans and strides, else made in `own`.
-const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t log2Blocks, CodingOffsets& own)
-{
-    static const CodingOffsetTables tabulated;
-    const int k = scan == kProResProgressiveScan ? 0 : scan == kProResInterlacedScan ? 1 : -1;
-    if (k >= 0 && (blockStride == 64 || blockStride == 128))
-        return tabulated.tables[k][blockStride / 128][log2Blocks].data();
-    fillCodingOffsets(own.data(), scan, blockStride, log2Blocks);
-    return own.data();
-}
-
 // The run or level codeword of `value` in a codebook (with `signRoom` zero bits behind it, as its
 // table row holds it), from the row where the value is tabulated; a counting sink looks up only
 // the length. Codewords of levels below 2^15 take at most 31 bits, so the room always fits.
@@ -238,15 +199,20 @@ inline ProResCodeword acCode(const uint16_t (&codes)[N], const uint8_t (&lengths
     return {0, lengths[value]};
 }
 
+void arrangeComponent(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                      const uint8_t* scan)
+{
+    (proResUseSimd() ? arrangeInCodingOrderSse41 : arrangeInCodingOrder)(out, folded, blockStride, blocks, scan);
+}
+
 template <class Sink>
-int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
-                      const uint8_t* scan, Sink& sink)
+int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& component, int32_t blocks, Sink& sink)
 {
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
     auto dcOf = [&](int32_t block) {
-        const int32_t v = folded[block * blockStride];
+        const int32_t v = component.values[block];
         return (v & 1) ? -(v >> 1) : (v >> 1);
     };
 
@@ -269,13 +235,12 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     // non-zero ones is built without branches first; the coder then jumps from one to the next,
     // the distance being the run, instead of testing every coefficient (which the branch
     // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    const int16_t* levels = component.values + blocks;
+    const int32_t count = 63 * blocks;
     const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
-    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
     uint64_t nonZero[kBitmapWords];
-    mapNonZero(nonZero, folded, blockStride, blocks, scan);
-    CodingOffsets ownOffsets;
-    const uint16_t* offsets = codingOffsets(scan, blockStride, log2Blocks, ownOffsets);
-    const int32_t words = ((63 << log2Blocks) + 63) >> 6;
+    mapNonZero(nonZero, levels, count);
+    const int32_t words = (count + 63) >> 6;
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
@@ -300,12 +265,12 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
                 rows[rowCount++] = {uint16_t(t), uint16_t(levelBook)};
                 last = t + 7;
                 runBook = 0;
-                levelBook = std::min(uint32_t(uint16_t(folded[offsets[last]])) >> 1, 9u);
+                levelBook = std::min(uint32_t(uint16_t(levels[last])) >> 1, 9u);
                 mask &= ~(uint64_t(0xFE) << (t & 63)); // the loop's step clears the first
                 continue;
             }
             last = t;
-            const uint32_t v = uint16_t(folded[offsets[t]]);
+            const uint32_t v = uint16_t(levels[t]);
             const uint32_t level = v >> 1;
             const ProResCodeword runCode =
                 acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0);
@@ -327,14 +292,14 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
         }
     }
     if (rowCount > 0)
-        sink.put({0, denseLevelBitsAvx2(folded, offsets, rows, rowCount)});
+        sink.put({0, denseLevelBitsAvx2(levels, rows, rowCount)});
     stats.runBits = runBits;
     const auto histogram =
         proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
     // The levels are histogrammed over the whole component after the loop: a count per symbol
     // would chain each symbol to the last one of the same size, and the vector kernels pass the
     // zeros faster than the loop could collect the levels.
-    histogram(stats.levelHistogram, folded, blockStride, blocks);
+    histogram(stats.levelHistogram, levels, count);
     const int64_t bits = sink.bits();
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
@@ -345,39 +310,40 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
 
 ProResCodeword proResCodeword(uint8_t codebook, uint32_t value) { return computeCodeword(codebook, value); }
 
-void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan)
+void arrangeInCodingOrder(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                          const uint8_t* scan)
 {
-    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
-    std::fill(map, map + (((63 << log2Blocks) + 63) >> 6), uint64_t(0));
-    for (int32_t i = 1; i < 64; ++i) {
-        const int16_t* position = folded + scan[i];
-        const int32_t base = (i - 1) << log2Blocks;
-        for (int32_t b = 0; b < blocks; ++b) {
-            const int32_t t = base + b;
-            map[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
-        }
+    for (int32_t s = 0; s < 64; ++s) {
+        for (int32_t b = 0; b < blocks; ++b)
+            out.values[s * blocks + b] = folded[b * blockStride + scan[s]];
     }
+    std::fill(out.values + 64 * blocks, out.values + 64 * blocks + 16, int16_t(0));
 }
 
-void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks)
+void nonZeroMap(uint64_t* map, const int16_t* levels, int32_t count)
+{
+    std::fill(map, map + ((count + 63) >> 6), uint64_t(0));
+    for (int32_t t = 0; t < count; ++t)
+        map[t >> 6] |= uint64_t(levels[t] != 0) << (t & 63);
+}
+
+void levelHistogram(int32_t histogram[8], const int16_t* levels, int32_t count)
 {
     std::fill(histogram, histogram + 8, 0);
-    for (int32_t b = 0; b < blocks; ++b) {
-        for (int32_t i = 1; i < 64; ++i) {
-            const int32_t magnitude = uint16_t(folded[b * blockStride + i]) >> 1;
-            for (int k = 0; k < 8; ++k)
-                histogram[k] += magnitude > kProResHistogramThresholds[k];
-        }
+    for (int32_t t = 0; t < count; ++t) {
+        const int32_t magnitude = uint16_t(levels[t]) >> 1;
+        for (int k = 0; k < 8; ++k)
+            histogram[k] += magnitude > kProResHistogramThresholds[k];
     }
 }
 
-int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count)
+int32_t denseLevelBits(const int16_t* levels, const DenseLevelRow* rows, int32_t count)
 {
     int32_t bits = 0;
     for (int32_t r = 0; r < count; ++r) {
         uint32_t book = rows[r].book;
         for (int i = 0; i < 8; ++i) {
-            const uint32_t level = uint32_t(uint16_t(folded[offsets[rows[r].start + i]])) >> 1;
+            const uint32_t level = uint32_t(uint16_t(levels[rows[r].start + i])) >> 1;
             bits += computeCodeword(kProResLevelCodebooks[book], level - 1).length + 1;
             book = std::min(level, 9u);
         }
@@ -405,9 +371,11 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
     // Nearly every component fits its limit: it is written without limit checks and copied. It
     // fits when the limited writer would store all its whole words and its last bytes within
     // the limit.
+    CodingOrderLevels component;
+    arrangeComponent(component, folded, blockStride, blocks, scan);
     uint8_t unbounded[UnboundedSink::kUnboundedBytes + 8];
     UnboundedSink fast{unbounded};
-    const int64_t bits = codeComponent(stats, folded, blockStride, blocks, scan, fast);
+    const int64_t bits = codeComponent(stats, component, blocks, fast);
     const bool fresh = writer.position == writer.start && writer.freeBits == 32;
     if (fresh && 4 * (bits / 32) + 4 <= writer.limitEnd - writer.start) {
         const size_t bytes = size_t((bits + 7) / 8);
@@ -416,7 +384,7 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
         return writer.freeBits;
     }
     WriteSink sink{writer};
-    codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    codeComponent(stats, component, blocks, sink);
     writer = sink.writer;
     // Pad to a byte boundary and store the accumulator's whole bytes, unless the limit was hit.
     const int32_t used = 32 - writer.freeBits;
@@ -434,8 +402,10 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                         const uint8_t* scan, int64_t& bitTotal)
 {
+    CodingOrderLevels component;
+    arrangeComponent(component, folded, blockStride, blocks, scan);
     CountSink sink;
-    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    bitTotal += codeComponent(stats, component, blocks, sink);
     bitTotal = (bitTotal + 7) & ~int64_t(7);
 }
 

@@ -145,40 +145,77 @@ TEST(SliceWriter, BufferCutIsReported)
     EXPECT_EQ(counted, f.slice.codedSize);
 }
 
-// The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for every block
-// count, both component strides and both scans, on values from sparse to dense (and extreme).
-TEST(SliceWriter, NonZeroMapTwins)
+namespace {
+
+// Fills `values` at a density of non-zero ones (in percent), sparse to dense and extreme.
+void fillAtDensity(std::vector<int16_t>& values, int density, SeededRandom& random)
+{
+    for (int16_t& v : values) {
+        const bool nonZero = int(random() % 100) < density;
+        v = nonZero ? int16_t(random() % 3 == 0 ? int16_t(-32768 + random() % 3) : int16_t(1 + random() % 300))
+                    : int16_t(0);
+    }
+}
+
+} // namespace
+
+// The SSE4.1 coding-order layout is the scalar one, zeros after the values included, for every
+// block count, both component strides and both scans.
+TEST(SliceWriter, CodingOrderTwins)
 {
     if (!proResSimdAvailable())
         GTEST_SKIP() << "no SSE4.1";
-    SeededRandom random(1409);
+    SeededRandom random(1408);
     std::vector<int16_t> values(32 * 128);
-    for (const int32_t blocks : {2, 4, 8, 16, 32}) {
+    fillAtDensity(values, 90, random);
+    auto scalar = std::make_unique<CodingOrderLevels>(), simd = std::make_unique<CodingOrderLevels>();
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
         for (const int32_t stride : {64, 128}) {
             for (const int32_t structure : {1, 3}) {
-                for (const int density : {0, 3, 50, 97, 100}) {
-                    for (int16_t& v : values) {
-                        const bool nonZero = int(random() % 100) < density;
-                        v = nonZero ? int16_t(random() % 3 == 0 ? int16_t(-32768 + random() % 3) : int16_t(1 + random() % 300))
-                                    : int16_t(0);
-                    }
-                    uint64_t scalar[32], simd[32];
-                    std::fill(std::begin(scalar), std::end(scalar), ~uint64_t(0));
-                    std::fill(std::begin(simd), std::end(simd), ~uint64_t(0));
-                    const uint8_t* scan = proResEncoderScan(structure);
-                    nonZeroMap(scalar, values.data(), stride, blocks, scan);
-                    nonZeroMapSse41(simd, values.data(), stride, blocks, scan);
-                    const int words = (63 * blocks + 63) / 64;
-                    for (int w = 0; w < words; ++w)
-                        EXPECT_EQ(scalar[w], simd[w]) << blocks << " blocks, stride " << stride << ", word " << w;
+                std::fill(std::begin(scalar->values), std::end(scalar->values), int16_t(0x5A5A));
+                std::fill(std::begin(simd->values), std::end(simd->values), int16_t(0x5A5A));
+                const uint8_t* scan = proResEncoderScan(structure);
+                arrangeInCodingOrder(*scalar, values.data(), stride, blocks, scan);
+                arrangeInCodingOrderSse41(*simd, values.data(), stride, blocks, scan);
+                EXPECT_EQ(values[size_t(stride * (blocks - 1) + scan[63])], scalar->values[64 * blocks - 1]);
+                for (int32_t i = 0; i < 64 * blocks + 16; ++i) {
+                    ASSERT_EQ(scalar->values[i], simd->values[i])
+                        << blocks << " blocks, stride " << stride << ", structure " << structure << ", value " << i;
                 }
+                for (int32_t i = 64 * blocks; i < 64 * blocks + 16; ++i)
+                    EXPECT_EQ(0, scalar->values[i]) << blocks << " blocks, value " << i;
             }
         }
     }
 }
 
+// The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for the level count
+// of every block count, on levels from sparse to dense (and extreme).
+TEST(SliceWriter, NonZeroMapTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1409);
+    std::vector<int16_t> values(63 * 32 + 16);
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+        const int32_t count = 63 * blocks;
+        for (const int density : {0, 3, 50, 97, 100}) {
+            fillAtDensity(values, density, random);
+            std::fill(values.begin() + count, values.end(), int16_t(0)); // as the layout leaves them
+            uint64_t scalar[32], simd[32];
+            std::fill(std::begin(scalar), std::end(scalar), ~uint64_t(0));
+            std::fill(std::begin(simd), std::end(simd), ~uint64_t(0));
+            nonZeroMap(scalar, values.data(), count);
+            nonZeroMapSse41(simd, values.data(), count);
+            const int words = (count + 63) / 64;
+            for (int w = 0; w < words; ++w)
+                EXPECT_EQ(scalar[w], simd[w]) << blocks << " blocks, " << density << "% non-zero, word " << w;
+        }
+    }
+}
+
 // The SSE4.1 and AVX2 level histograms agree with the scalar one on components of every block
-// count, with their blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
+// count, laid out from blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
 // around every threshold and at the extremes; the DCs, large here, count nowhere.
 TEST(SliceWriter, LevelHistogramTwins)
 {
@@ -192,14 +229,18 @@ TEST(SliceWriter, LevelHistogramTwins)
             i % 64 == 0 || random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
         folded[i] = int16_t(uint16_t(2 * magnitude + int32_t(random() % 2)));
     }
+    auto component = std::make_unique<CodingOrderLevels>();
     for (const int32_t stride : {64, 128}) {
         for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+            arrangeInCodingOrder(*component, folded.data(), stride, blocks, kProResProgressiveScan);
+            const int16_t* levels = component->values + blocks;
+            const int32_t count = 63 * blocks;
             int32_t scalar[8], sse41[8], avx2[8];
-            levelHistogram(scalar, folded.data(), stride, blocks);
+            levelHistogram(scalar, levels, count);
             EXPECT_EQ(scalar[0], 63 * blocks) << "every AC level is non-zero";
-            levelHistogramSse41(sse41, folded.data(), stride, blocks);
+            levelHistogramSse41(sse41, levels, count);
             if (proResAvx2Available())
-                levelHistogramAvx2(avx2, folded.data(), stride, blocks);
+                levelHistogramAvx2(avx2, levels, count);
             else
                 std::copy(std::begin(scalar), std::end(scalar), avx2);
             for (int k = 0; k < 8; ++k) {
@@ -244,8 +285,8 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
     }
 }
 
-// A scan the coder has no table for (here a copy of the interlaced one) codes exactly as the
-// tabulated one, for every block count.
+// A scan given by its own copy (here of the interlaced one) codes exactly as the encoder's
+// own, for every block count.
 TEST(SliceWriter, UntabulatedScanCodesTheSame)
 {
     SeededRandom random(1440);
@@ -307,15 +348,13 @@ TEST(SliceWriter, DenseLevelBitsTwin)
         const int level = random() % 3 == 0 ? magnitudes[random() % std::size(magnitudes)] : 1 + int(random() % 30);
         v = int16_t(uint16_t(level << 1 | int(random() % 2)));
     }
-    std::vector<uint16_t> offsets(8 * 64);
-    for (uint16_t& o : offsets)
-        o = uint16_t(1 + random() % (values.size() - 1));
+    // Rows at every multiple of eight, in no order, so that each may follow any level.
     std::vector<DenseLevelRow> rows(64);
     for (int32_t r = 0; r < 64; ++r)
-        rows[size_t(r)] = {uint16_t(8 * r), uint16_t(r % 10)};
+        rows[size_t(r)] = {uint16_t(8 * (random() % (values.size() / 8))), uint16_t(r % 10)};
     for (const int32_t count : {0, 1, 7, 64}) {
-        EXPECT_EQ(denseLevelBits(values.data(), offsets.data(), rows.data(), count),
-                  denseLevelBitsAvx2(values.data(), offsets.data(), rows.data(), count))
+        EXPECT_EQ(denseLevelBits(values.data(), rows.data(), count),
+                  denseLevelBitsAvx2(values.data(), rows.data(), count))
             << count << " rows";
     }
 }

@@ -32,7 +32,7 @@ struct BookFields {
 
 } // namespace
 
-int32_t denseLevelBitsAvx2(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count)
+int32_t denseLevelBitsAvx2(const int16_t* levels, const DenseLevelRow* rows, int32_t count)
 {
     static const BookFields fields;
     const __m256i previousLane = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
@@ -43,11 +43,8 @@ int32_t denseLevelBitsAvx2(const int16_t* folded, const uint16_t* offsets, const
     __m256i total = _mm256_setzero_si256();
     // The rows do not depend on one another, so their reads overlap.
     for (int32_t r = 0; r < count; ++r) {
-        // Each lane's level from the 32 bits that end at it, so that no read passes the component.
-        const __m256i at =
-            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + rows[r].start)));
-        const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(folded - 1), at, 2);
-        const __m256i level = _mm256_srli_epi32(words, 17);
+        const __m256i level = _mm256_srli_epi32(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + rows[r].start))), 1);
         const __m256i value = _mm256_sub_epi32(level, one);
 
         // The codebook of each lane: the level of the lane before, at most 9; lane 0's is given.
