@@ -138,9 +138,11 @@ const AcBooks& acBooks()
 // The codes of a component go to a writer that keeps to the component's byte limit, to an
 // unbounded one, or nowhere (counting, which needs only the lengths); each tells the bits it was
 // given. Writers are kept in locals while the component is coded, so that their byte stores
-// cannot be taken to touch the coder's counters.
+// cannot be taken to touch the coder's counters. The unbounded writer, which writes nearly every
+// component, is given its AC codewords worked out side by side beforehand (kPacksCodewords).
 struct WriteSink {
     static constexpr bool kWrites = true;
+    static constexpr bool kPacksCodewords = false;
     SliceBitWriter writer;
     int64_t given = 0;
     void put(const ProResCodeword& c)
@@ -155,6 +157,7 @@ struct WriteSink {
 // over: every code stores the next 8 bytes, of which the whole bytes stay.
 struct UnboundedSink {
     static constexpr bool kWrites = true;
+    static constexpr bool kPacksCodewords = true;
     static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
     uint8_t* const start;
     uint8_t* out = start;
@@ -173,6 +176,7 @@ struct UnboundedSink {
 };
 struct CountSink {
     static constexpr bool kWrites = false;
+    static constexpr bool kPacksCodewords = false;
     int64_t given = 0;
     void put(const ProResCodeword& c) { given += c.length; }
     int64_t bits() const { return given; }
@@ -203,6 +207,47 @@ void arrangeComponent(CodingOrderLevels& out, const int16_t* folded, int32_t blo
                       const uint8_t* scan)
 {
     (proResUseSimd() ? arrangeInCodingOrderSse41 : arrangeInCodingOrder)(out, folded, blockStride, blocks, scan);
+}
+
+// Completes a component's statistics once its codes are out, with `bits` in all; returns them.
+int64_t finishComponent(ComponentStatistics& out, ComponentStatistics& stats, const int16_t* levels, int32_t count,
+                        int64_t bits)
+{
+    const auto histogram =
+        proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
+    // The levels are histogrammed over the whole component after the codes: a count per symbol
+    // would chain each symbol to the last one of the same size, and the vector kernels pass the
+    // zeros faster than the coder could collect the levels.
+    histogram(stats.levelHistogram, levels, count);
+    stats.acBits = int32_t(bits) - stats.dcBits;
+    out = stats;
+    return bits;
+}
+
+// Writes the gathered symbols, their codewords worked out side by side first; returns the run
+// codewords' bits.
+template <class Sink>
+int32_t packAcSymbols(Sink& sink, const AcSymbols& symbols)
+{
+    uint32_t codes[63 * 32 + 8];
+    uint8_t lengths[63 * 32 + 8];
+    const uint16_t* runs = symbols.runs + 1;
+    const uint16_t* levels = symbols.levels + 1;
+    const int32_t runBits = acCodewordsAvx2(runs, levels, symbols.count, codes, lengths);
+    for (int32_t i = 0; i < symbols.count; ++i) {
+        const int32_t length = lengths[i];
+        if (length <= 32) [[likely]] {
+            sink.put({codes[i], length});
+            continue;
+        }
+        const ProResCodeword run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]);
+        const uint32_t level = levels[i] >> 1;
+        const ProResCodeword code =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], level - 1);
+        sink.put(run);
+        sink.put({(code.bits << 1) | (levels[i] & 1u), code.length + 1});
+    }
+    return runBits;
 }
 
 template <class Sink>
@@ -237,6 +282,16 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
     // predictor cannot follow on noisy pictures). Block counts are powers of two.
     const int16_t* levels = component.values + blocks;
     const int32_t count = 63 * blocks;
+    if constexpr (Sink::kPacksCodewords) {
+        // Writing without a limit, the symbols are collected first, eight levels at a time, and
+        // their codewords worked out side by side.
+        if (proResUseAvx2()) {
+            AcSymbols symbols;
+            gatherAcSymbolsSse41(symbols, levels, count);
+            stats.runBits = packAcSymbols(sink, symbols);
+            return finishComponent(out, stats, levels, count, sink.bits());
+        }
+    }
     const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
     uint64_t nonZero[kBitmapWords];
     mapNonZero(nonZero, levels, count);
@@ -294,16 +349,7 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
     if (rowCount > 0)
         sink.put({0, denseLevelBitsAvx2(levels, rows, rowCount)});
     stats.runBits = runBits;
-    const auto histogram =
-        proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
-    // The levels are histogrammed over the whole component after the loop: a count per symbol
-    // would chain each symbol to the last one of the same size, and the vector kernels pass the
-    // zeros faster than the loop could collect the levels.
-    histogram(stats.levelHistogram, levels, count);
-    const int64_t bits = sink.bits();
-    stats.acBits = int32_t(bits) - stats.dcBits;
-    out = stats;
-    return bits;
+    return finishComponent(out, stats, levels, count, sink.bits());
 }
 
 } // namespace
@@ -349,6 +395,34 @@ int32_t denseLevelBits(const int16_t* levels, const DenseLevelRow* rows, int32_t
         }
     }
     return bits;
+}
+
+void gatherAcSymbols(AcSymbols& symbols, const int16_t* levels, int32_t count)
+{
+    int32_t n = 0, next = 0; // next: the coding position after the last non-zero level
+    for (int32_t t = 0; t < count; ++t) {
+        if (levels[t] != 0) {
+            ++n;
+            symbols.runs[n] = uint16_t(t - next);
+            symbols.levels[n] = uint16_t(levels[t]);
+            next = t + 1;
+        }
+    }
+    frameAcSymbols(symbols, n);
+}
+
+int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths)
+{
+    int32_t runBits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const ProResCodeword run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]);
+        const ProResCodeword level =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], (levels[i] >> 1) - 1u);
+        runBits += run.length;
+        lengths[i] = uint8_t(run.length + level.length + 1);
+        codes[i] = lengths[i] <= 32 ? (run.bits << (level.length + 1)) | (level.bits << 1) | (levels[i] & 1u) : 0;
+    }
+    return runBits;
 }
 
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)

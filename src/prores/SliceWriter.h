@@ -90,6 +90,43 @@ struct DenseLevelRow {
 int32_t denseLevelBits(const int16_t* levels, const DenseLevelRow* rows, int32_t count);
 int32_t denseLevelBitsAvx2(const int16_t* levels, const DenseLevelRow* rows, int32_t count);
 
+// The AC symbols of a component in coding order, each non-zero level (folded with its sign)
+// and the run of zeros before it, after a first entry that stands for the symbol before the
+// first (run 4, level 2: the codebooks the first symbol is coded with), and eight after the last
+// (runs 0, levels 1) for a vector's reads past it. Vector writes may pass the last by 16.
+struct AcSymbols {
+    uint16_t runs[1 + 63 * 32 + 16];
+    uint16_t levels[1 + 63 * 32 + 16];
+    int32_t count = 0;
+};
+
+// Sets the count of symbols held and the entries before the first and after the last.
+inline void frameAcSymbols(AcSymbols& symbols, int32_t count)
+{
+    symbols.count = count;
+    symbols.runs[0] = 4;
+    symbols.levels[0] = 2 << 1;
+    for (int32_t i = count + 1; i < count + 9; ++i) {
+        symbols.runs[i] = 0;
+        symbols.levels[i] = 1 << 1;
+    }
+}
+
+// Collects the symbols of `count` AC levels in coding order. The scalar reference and its SSE4.1
+// twin, which packs the non-zero ones of eight levels at a time together by a shuffle and reads
+// the zeros after the levels up to a multiple of 8.
+void gatherAcSymbols(AcSymbols& symbols, const int16_t* levels, int32_t count);
+void gatherAcSymbolsSse41(AcSymbols& symbols, const int16_t* levels, int32_t count);
+
+// The codewords of `count` AC symbols, each a run (`runs`) and a level folded with its sign
+// (`levels`); both arrays hold the symbol before the first at index -1 and can be read 8 values
+// past the count. The codebooks of a symbol follow from the one before it. Run, level and sign
+// make one code (`codes`) of `lengths` bits; a symbol longer than 32 bits is left for the writer
+// to code apart, its code undefined. Both arrays written are 8 entries longer than the count.
+// Returns the bits of the run codewords. The scalar reference and its AVX2 twin.
+int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
+int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
+
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,

@@ -259,7 +259,7 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
     SeededRandom random(1439);
     std::vector<int16_t> values(32 * 64);
     for (int16_t& v : values)
-        v = random() % 3 == 0 ? int16_t(random() % 200) : int16_t(0);
+        v = random() % 3 == 0 ? int16_t(2 + random() % 198) : int16_t(0); // folded: a level of 0 has no sign
     std::vector<uint8_t> whole(70000), cut(70000);
     ComponentStatistics stats;
     SliceBitWriter writer;
@@ -292,7 +292,7 @@ TEST(SliceWriter, UntabulatedScanCodesTheSame)
     SeededRandom random(1440);
     std::vector<int16_t> values(32 * 128);
     for (int16_t& v : values)
-        v = random() % 4 == 0 ? int16_t(0) : int16_t(random() % 300);
+        v = random() % 4 == 0 ? int16_t(0) : int16_t(2 + random() % 298);
     uint8_t scan[64];
     std::copy(kProResInterlacedScan, kProResInterlacedScan + 64, scan);
     for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
@@ -385,6 +385,64 @@ TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
                 EXPECT_EQ(written.acBits, counted.acBits) << where;
                 EXPECT_EQ(written.runBits, counted.runBits) << where;
                 EXPECT_EQ(written.dcBits, counted.dcBits) << where;
+            }
+        }
+    }
+}
+
+// The AVX2 codewords of runs and levels are the scalar ones, in every codebook, for runs and
+// levels from the smallest to the longest a component holds, at every count around a vector's.
+TEST(SliceWriter, AcCodewordsTwin)
+{
+    if (!proResAvx2Available())
+        GTEST_SKIP() << "no AVX2";
+    SeededRandom random(1444);
+    constexpr int32_t kSymbols = 63 * 32;
+    std::vector<uint16_t> runs(1 + kSymbols + 8), levels(1 + kSymbols + 8);
+    const int longRuns[] = {15, 16, 127, 128, 2015};
+    const int largeLevels[] = {9, 10, 511, 512, 4000, 16383, 32767};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i] = uint16_t(random() % 4 == 0 ? longRuns[random() % std::size(longRuns)] : random() % 20);
+        const int level = random() % 4 == 0 ? largeLevels[random() % std::size(largeLevels)] : 1 + int(random() % 12);
+        levels[i] = uint16_t(level << 1 | int(random() % 2));
+    }
+    std::vector<uint32_t> scalarCodes(kSymbols + 8), vectorCodes(kSymbols + 8);
+    std::vector<uint8_t> scalarLengths(kSymbols + 8), vectorLengths(kSymbols + 8);
+    for (const int32_t count : {0, 1, 7, 8, 9, 100, kSymbols}) {
+        const int32_t scalarRunBits =
+            acCodewords(runs.data() + 1, levels.data() + 1, count, scalarCodes.data(), scalarLengths.data());
+        const int32_t vectorRunBits =
+            acCodewordsAvx2(runs.data() + 1, levels.data() + 1, count, vectorCodes.data(), vectorLengths.data());
+        EXPECT_EQ(scalarRunBits, vectorRunBits) << count << " symbols";
+        for (int32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(scalarLengths[size_t(i)], vectorLengths[size_t(i)]) << "symbol " << i << " of " << count;
+            if (scalarLengths[size_t(i)] <= 32) {
+                ASSERT_EQ(scalarCodes[size_t(i)], vectorCodes[size_t(i)]) << "symbol " << i << " of " << count;
+            }
+        }
+    }
+}
+
+// The SSE4.1 symbols of a component are the scalar ones, the entries before the first and after
+// the last included, for the level count of every block count, from no non-zero level to all.
+TEST(SliceWriter, GatherAcSymbolsTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1445);
+    std::vector<int16_t> levels(63 * 32 + 16);
+    auto scalar = std::make_unique<AcSymbols>(), simd = std::make_unique<AcSymbols>();
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+        const int32_t count = 63 * blocks;
+        for (const int density : {0, 3, 50, 97, 100}) {
+            fillAtDensity(levels, density, random);
+            std::fill(levels.begin() + count, levels.end(), int16_t(0)); // as the layout leaves them
+            gatherAcSymbols(*scalar, levels.data(), count);
+            gatherAcSymbolsSse41(*simd, levels.data(), count);
+            ASSERT_EQ(scalar->count, simd->count) << blocks << " blocks, " << density << "% non-zero";
+            for (int32_t i = 0; i < scalar->count + 9; ++i) {
+                ASSERT_EQ(scalar->runs[i], simd->runs[i]) << blocks << " blocks, " << density << "%, symbol " << i;
+                ASSERT_EQ(scalar->levels[i], simd->levels[i]) << blocks << " blocks, " << density << "%, symbol " << i;
             }
         }
     }
