@@ -139,10 +139,10 @@ const AcBooks& acBooks()
 // unbounded one, or nowhere (counting, which needs only the lengths); each tells the bits it was
 // given. Writers are kept in locals while the component is coded, so that their byte stores
 // cannot be taken to touch the coder's counters. The unbounded writer, which writes nearly every
-// component, is given its AC codewords worked out side by side beforehand (kPacksCodewords).
+// component, and the counter take the AC codewords worked out side by side (kSymbolsAtOnce).
 struct WriteSink {
     static constexpr bool kWrites = true;
-    static constexpr bool kPacksCodewords = false;
+    static constexpr bool kSymbolsAtOnce = false;
     SliceBitWriter writer;
     int64_t given = 0;
     void put(const ProResCodeword& c)
@@ -157,7 +157,7 @@ struct WriteSink {
 // over: every code stores the next 8 bytes, of which the whole bytes stay.
 struct UnboundedSink {
     static constexpr bool kWrites = true;
-    static constexpr bool kPacksCodewords = true;
+    static constexpr bool kSymbolsAtOnce = true;
     static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
     uint8_t* const start;
     uint8_t* out = start;
@@ -176,7 +176,7 @@ struct UnboundedSink {
 };
 struct CountSink {
     static constexpr bool kWrites = false;
-    static constexpr bool kPacksCodewords = false;
+    static constexpr bool kSymbolsAtOnce = true;
     int64_t given = 0;
     void put(const ProResCodeword& c) { given += c.length; }
     int64_t bits() const { return given; }
@@ -276,22 +276,26 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
     }
     stats.dcBits = int32_t(sink.bits());
 
-    // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
-    // non-zero ones is built without branches first; the coder then jumps from one to the next,
-    // the distance being the run, instead of testing every coefficient (which the branch
-    // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    // AC levels in coding order t = (scan position - 1) x blocks + block. Written without a
+    // limit (nearly every component) or counted, with AVX2, the symbols are collected first,
+    // eight levels at a time, and their codewords worked out side by side: the writer then only
+    // packs their bits, and the counter adds their lengths.
     const int16_t* levels = component.values + blocks;
     const int32_t count = 63 * blocks;
-    if constexpr (Sink::kPacksCodewords) {
-        // Writing without a limit, the symbols are collected first, eight levels at a time, and
-        // their codewords worked out side by side.
+    if constexpr (Sink::kSymbolsAtOnce) {
         if (proResUseAvx2()) {
             AcSymbols symbols;
             gatherAcSymbolsSse41(symbols, levels, count);
-            stats.runBits = packAcSymbols(sink, symbols);
+            if constexpr (Sink::kWrites)
+                stats.runBits = packAcSymbols(sink, symbols);
+            else
+                sink.put({0, acSymbolBitsAvx2(symbols.runs + 1, symbols.levels + 1, symbols.count, &stats.runBits)});
             return finishComponent(out, stats, levels, count, sink.bits());
         }
     }
+    // Otherwise a bitmap of the non-zero ones is built without branches first; the coder then
+    // jumps from one to the next, the distance being the run, instead of testing every
+    // coefficient (which the branch predictor cannot follow on noisy pictures).
     const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
     uint64_t nonZero[kBitmapWords];
     mapNonZero(nonZero, levels, count);
@@ -299,31 +303,10 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
-    // Counting, eight non-zero levels in a row (most of a noisy picture at a fine scale) are
-    // measured together after the walk, side by side: all but the first have no run before them,
-    // and the codebook of each level but the first follows from the one before it.
-    const bool countRows = !Sink::kWrites && proResUseAvx2();
-    const int32_t zeroRunBits = books.runLengths[0][0];
-    DenseLevelRow rows[63 * 32 / 8];
-    int32_t rowCount = 0;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
-            if (countRows && (t & 7) == 0 && ((mask >> (t & 63)) & 0xFF) == 0xFF) {
-                const int32_t rowRunBits =
-                    acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0)
-                        .length +
-                    books.runLengths[std::min(run, 15u)][0] + 6 * zeroRunBits;
-                runBits += rowRunBits;
-                sink.put({0, rowRunBits});
-                rows[rowCount++] = {uint16_t(t), uint16_t(levelBook)};
-                last = t + 7;
-                runBook = 0;
-                levelBook = std::min(uint32_t(uint16_t(levels[last])) >> 1, 9u);
-                mask &= ~(uint64_t(0xFE) << (t & 63)); // the loop's step clears the first
-                continue;
-            }
             last = t;
             const uint32_t v = uint16_t(levels[t]);
             const uint32_t level = v >> 1;
@@ -346,8 +329,6 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
             levelBook = std::min(level, 9u);
         }
     }
-    if (rowCount > 0)
-        sink.put({0, denseLevelBitsAvx2(levels, rows, rowCount)});
     stats.runBits = runBits;
     return finishComponent(out, stats, levels, count, sink.bits());
 }
@@ -383,20 +364,6 @@ void levelHistogram(int32_t histogram[8], const int16_t* levels, int32_t count)
     }
 }
 
-int32_t denseLevelBits(const int16_t* levels, const DenseLevelRow* rows, int32_t count)
-{
-    int32_t bits = 0;
-    for (int32_t r = 0; r < count; ++r) {
-        uint32_t book = rows[r].book;
-        for (int i = 0; i < 8; ++i) {
-            const uint32_t level = uint32_t(uint16_t(levels[rows[r].start + i])) >> 1;
-            bits += computeCodeword(kProResLevelCodebooks[book], level - 1).length + 1;
-            book = std::min(level, 9u);
-        }
-    }
-    return bits;
-}
-
 void gatherAcSymbols(AcSymbols& symbols, const int16_t* levels, int32_t count)
 {
     int32_t n = 0, next = 0; // next: the coding position after the last non-zero level
@@ -423,6 +390,21 @@ int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count,
         codes[i] = lengths[i] <= 32 ? (run.bits << (level.length + 1)) | (level.bits << 1) | (levels[i] & 1u) : 0;
     }
     return runBits;
+}
+
+int32_t acSymbolBits(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits)
+{
+    int32_t bits = 0;
+    *runBits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]).length;
+        const int32_t level =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], (levels[i] >> 1) - 1u)
+                .length;
+        *runBits += run;
+        bits += run + level + 1;
+    }
+    return bits;
 }
 
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)

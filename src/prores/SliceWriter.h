@@ -77,19 +77,6 @@ void levelHistogram(int32_t histogram[8], const int16_t* levels, int32_t count);
 void levelHistogramSse41(int32_t histogram[8], const int16_t* levels, int32_t count);
 void levelHistogramAvx2(int32_t histogram[8], const int16_t* levels, int32_t count);
 
-// Eight coding positions in a row that all hold a non-zero level: the first position, and the
-// codebook of its level (the level before it, at most 9).
-struct DenseLevelRow {
-    uint16_t start;
-    uint16_t book;
-};
-
-// The lengths, signs included, of the level codewords of `count` rows of a component's AC levels
-// in coding order: their sum. The scalar reference and its AVX2 twin, which the bit counter
-// takes for every eight non-zero levels in a row.
-int32_t denseLevelBits(const int16_t* levels, const DenseLevelRow* rows, int32_t count);
-int32_t denseLevelBitsAvx2(const int16_t* levels, const DenseLevelRow* rows, int32_t count);
-
 // The AC symbols of a component in coding order, each non-zero level (folded with its sign)
 // and the run of zeros before it, after a first entry that stands for the symbol before the
 // first (run 4, level 2: the codebooks the first symbol is coded with), and eight after the last
@@ -126,6 +113,12 @@ void gatherAcSymbolsSse41(AcSymbols& symbols, const int16_t* levels, int32_t cou
 // Returns the bits of the run codewords. The scalar reference and its AVX2 twin.
 int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
 int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
+
+// The bits of the codewords of `count` AC symbols, given as acCodewords takes them, and in
+// `runBits` those of their run codewords alone. The scalar reference and its AVX2 twin, which
+// the bit counter takes.
+int32_t acSymbolBits(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits);
+int32_t acSymbolBitsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits);
 
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.

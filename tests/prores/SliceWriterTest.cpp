@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -335,30 +336,6 @@ TEST(SliceWriter, LongSymbolsReadBack)
     }
 }
 
-// Eight non-zero levels in a row are counted by the AVX2 twin exactly as one by one, in every
-// codebook and for levels from the smallest to the largest the quantiser makes.
-TEST(SliceWriter, DenseLevelBitsTwin)
-{
-    if (!proResAvx2Available())
-        GTEST_SKIP() << "no AVX2";
-    SeededRandom random(1442);
-    std::vector<int16_t> values(32 * 64, 0);
-    for (int16_t& v : values) {
-        const int magnitudes[] = {1, 2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
-        const int level = random() % 3 == 0 ? magnitudes[random() % std::size(magnitudes)] : 1 + int(random() % 30);
-        v = int16_t(uint16_t(level << 1 | int(random() % 2)));
-    }
-    // Rows at every multiple of eight, in no order, so that each may follow any level.
-    std::vector<DenseLevelRow> rows(64);
-    for (int32_t r = 0; r < 64; ++r)
-        rows[size_t(r)] = {uint16_t(8 * (random() % (values.size() / 8))), uint16_t(r % 10)};
-    for (const int32_t count : {0, 1, 7, 64}) {
-        EXPECT_EQ(denseLevelBits(values.data(), rows.data(), count),
-                  denseLevelBitsAvx2(values.data(), rows.data(), count))
-            << count << " rows";
-    }
-}
-
 // A component counted gives the bits and statistics of the same component written, at every
 // density: rows of eight non-zero levels, which the counter measures at once, next to runs.
 TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
@@ -390,8 +367,9 @@ TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
     }
 }
 
-// The AVX2 codewords of runs and levels are the scalar ones, in every codebook, for runs and
-// levels from the smallest to the longest a component holds, at every count around a vector's.
+// The AVX2 codewords of runs and levels are the scalar ones, and so are the counter's sums of
+// their lengths, in every codebook, for runs and levels from the smallest to the longest a
+// component holds, at every count around a vector's.
 TEST(SliceWriter, AcCodewordsTwin)
 {
     if (!proResAvx2Available())
@@ -400,7 +378,7 @@ TEST(SliceWriter, AcCodewordsTwin)
     constexpr int32_t kSymbols = 63 * 32;
     std::vector<uint16_t> runs(1 + kSymbols + 8), levels(1 + kSymbols + 8);
     const int longRuns[] = {15, 16, 127, 128, 2015};
-    const int largeLevels[] = {9, 10, 511, 512, 4000, 16383, 32767};
+    const int largeLevels[] = {2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
     for (size_t i = 0; i < runs.size(); ++i) {
         runs[i] = uint16_t(random() % 4 == 0 ? longRuns[random() % std::size(longRuns)] : random() % 20);
         const int level = random() % 4 == 0 ? largeLevels[random() % std::size(largeLevels)] : 1 + int(random() % 12);
@@ -414,6 +392,12 @@ TEST(SliceWriter, AcCodewordsTwin)
         const int32_t vectorRunBits =
             acCodewordsAvx2(runs.data() + 1, levels.data() + 1, count, vectorCodes.data(), vectorLengths.data());
         EXPECT_EQ(scalarRunBits, vectorRunBits) << count << " symbols";
+        int32_t scalarSumRunBits = 0, vectorSumRunBits = 0;
+        const int32_t bits = acSymbolBits(runs.data() + 1, levels.data() + 1, count, &scalarSumRunBits);
+        EXPECT_EQ(bits, acSymbolBitsAvx2(runs.data() + 1, levels.data() + 1, count, &vectorSumRunBits)) << count;
+        EXPECT_EQ(scalarRunBits, scalarSumRunBits) << count << " symbols";
+        EXPECT_EQ(scalarRunBits, vectorSumRunBits) << count << " symbols";
+        EXPECT_EQ(std::accumulate(scalarLengths.begin(), scalarLengths.begin() + count, 0), bits) << count;
         for (int32_t i = 0; i < count; ++i) {
             ASSERT_EQ(scalarLengths[size_t(i)], vectorLengths[size_t(i)]) << "symbol " << i << " of " << count;
             if (scalarLengths[size_t(i)] <= 32) {

@@ -66,9 +66,19 @@ Codewords codewords(const BookFields& fields, __m256i books, __m256i value)
     return {_mm256_blendv_epi8(n, riceBits, isRice), _mm256_blendv_epi8(escapeLength, riceLength, isRice)};
 }
 
-} // namespace
+int32_t sumLanes(__m256i v)
+{
+    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(sum);
+}
 
-int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths)
+// Works out the codewords of eight symbols at a time and hands each eight to `take` (the first
+// symbol's index, the codes, their lengths, and which lanes are within the count); returns the
+// bits of the run codewords.
+template <class Take>
+int32_t eachEightSymbols(const uint16_t* runs, const uint16_t* levels, int32_t count, Take take)
 {
     static const BookFields runFields(kProResRunCodebooks), levelFields(kProResLevelCodebooks);
     const __m256i highestRunBook = _mm256_set1_epi32(15), highestLevelBook = _mm256_set1_epi32(9);
@@ -89,7 +99,20 @@ int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t co
         const __m256i code = _mm256_or_si256(_mm256_sllv_epi32(runCode.bits, levelLength),
                                              _mm256_or_si256(_mm256_slli_epi32(levelCode.bits, 1),
                                                              _mm256_and_si256(folded, one)));
-        const __m256i length = _mm256_add_epi32(runCode.length, levelLength);
+        // Lanes past the count hold no symbol.
+        const __m256i inCount =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        take(i, code, _mm256_add_epi32(runCode.length, levelLength), inCount);
+        runBits = _mm256_add_epi32(runBits, _mm256_and_si256(runCode.length, inCount));
+    }
+    return sumLanes(runBits);
+}
+
+} // namespace
+
+int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths)
+{
+    return eachEightSymbols(runs, levels, count, [&](int32_t i, __m256i code, __m256i length, __m256i) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + i), code);
         // The lengths as bytes: at most 63, so the saturating packs keep them.
         const __m256i words = _mm256_packus_epi32(length, length);
@@ -97,13 +120,14 @@ int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t co
         const uint64_t eight = uint64_t(uint32_t(_mm256_cvtsi256_si32(bytes))) |
                                uint64_t(uint32_t(_mm256_extract_epi32(bytes, 4))) << 32;
         std::memcpy(lengths + i, &eight, 8);
-        // Lanes past the count hold no symbol.
-        const __m256i inCount =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        runBits = _mm256_add_epi32(runBits, _mm256_and_si256(runCode.length, inCount));
-    }
-    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(runBits), _mm256_extracti128_si256(runBits, 1));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(sum);
+    });
+}
+
+int32_t acSymbolBitsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits)
+{
+    __m256i bits = _mm256_setzero_si256();
+    *runBits = eachEightSymbols(runs, levels, count, [&](int32_t, __m256i, __m256i length, __m256i inCount) {
+        bits = _mm256_add_epi32(bits, _mm256_and_si256(length, inCount));
+    });
+    return sumLanes(bits);
 }
