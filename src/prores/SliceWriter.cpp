@@ -163,10 +163,13 @@ struct UnboundedSink {
     uint8_t* out = start;
     uint64_t accumulator = 0; // the low `fill` bits are still to be stored whole
     int32_t fill = 0;
-    void put(const ProResCodeword& c)
+    // The longest code taken at once: with the 7 bits that may wait, it fills the accumulator.
+    static constexpr int32_t kWidestCode = 57;
+    void put(const ProResCodeword& c) { putWide(c.bits, c.length); }
+    void putWide(uint64_t bits, int32_t length)
     {
-        accumulator = (accumulator << c.length) | c.bits;
-        fill += c.length; // at most 7 + 33
+        accumulator = (accumulator << length) | bits;
+        fill += length; // at most 7 + 57
         const uint64_t top = __builtin_bswap64(accumulator << (64 - fill));
         std::memcpy(out, &top, 8);
         out += fill >> 3;
@@ -225,7 +228,8 @@ int64_t finishComponent(ComponentStatistics& out, ComponentStatistics& stats, co
 }
 
 // Writes the gathered symbols, their codewords worked out side by side first; returns the run
-// codewords' bits.
+// codewords' bits. Two symbols' codes go out as one whenever they fit, which halves the steps
+// that each wait on the writer's accumulator.
 template <class Sink>
 int32_t packAcSymbols(Sink& sink, const AcSymbols& symbols)
 {
@@ -234,11 +238,10 @@ int32_t packAcSymbols(Sink& sink, const AcSymbols& symbols)
     const uint16_t* runs = symbols.runs + 1;
     const uint16_t* levels = symbols.levels + 1;
     const int32_t runBits = acCodewordsAvx2(runs, levels, symbols.count, codes, lengths);
-    for (int32_t i = 0; i < symbols.count; ++i) {
-        const int32_t length = lengths[i];
-        if (length <= 32) [[likely]] {
-            sink.put({codes[i], length});
-            continue;
+    const auto putSymbol = [&](int32_t i) {
+        if (lengths[i] <= 32) {
+            sink.put({codes[i], lengths[i]});
+            return;
         }
         const ProResCodeword run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]);
         const uint32_t level = levels[i] >> 1;
@@ -246,7 +249,19 @@ int32_t packAcSymbols(Sink& sink, const AcSymbols& symbols)
             computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], level - 1);
         sink.put(run);
         sink.put({(code.bits << 1) | (levels[i] & 1u), code.length + 1});
+    };
+    int32_t i = 0;
+    for (; i + 1 < symbols.count; i += 2) {
+        const int32_t first = lengths[i], second = lengths[i + 1];
+        if (std::max(first, second) <= 32 && first + second <= Sink::kWidestCode) [[likely]] {
+            sink.putWide((uint64_t(codes[i]) << second) | codes[i + 1], first + second);
+            continue;
+        }
+        putSymbol(i);
+        putSymbol(i + 1);
     }
+    if (i < symbols.count)
+        putSymbol(i);
     return runBits;
 }
 
