@@ -305,7 +305,9 @@ int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& compone
                 stats.runBits = packAcSymbols(sink, symbols);
             else
                 sink.put({0, acSymbolBitsAvx2(symbols.runs + 1, symbols.levels + 1, symbols.count, &stats.runBits)});
-            return finishComponent(out, stats, levels, count, sink.bits());
+            // The zeros left out of the symbols count nowhere in the histogram.
+            return finishComponent(out, stats, reinterpret_cast<const int16_t*>(symbols.levels + 1), symbols.count,
+                                   sink.bits());
         }
     }
     // Otherwise a bitmap of the non-zero ones is built without branches first; the coder then

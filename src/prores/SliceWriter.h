@@ -79,8 +79,8 @@ void levelHistogramAvx2(int32_t histogram[8], const int16_t* levels, int32_t cou
 
 // The AC symbols of a component in coding order, each non-zero level (folded with its sign)
 // and the run of zeros before it, after a first entry that stands for the symbol before the
-// first (run 4, level 2: the codebooks the first symbol is coded with), and eight after the last
-// (runs 0, levels 1) for a vector's reads past it. Vector writes may pass the last by 16.
+// first (run 4, level 2: the codebooks the first symbol is coded with), and sixteen zeros after
+// the last for a vector's reads past it. Vector writes may pass the last by 16.
 struct AcSymbols {
     uint16_t runs[1 + 63 * 32 + 16];
     uint16_t levels[1 + 63 * 32 + 16];
@@ -93,9 +93,9 @@ inline void frameAcSymbols(AcSymbols& symbols, int32_t count)
     symbols.count = count;
     symbols.runs[0] = 4;
     symbols.levels[0] = 2 << 1;
-    for (int32_t i = count + 1; i < count + 9; ++i) {
+    for (int32_t i = count + 1; i < count + 17; ++i) {
         symbols.runs[i] = 0;
-        symbols.levels[i] = 1 << 1;
+        symbols.levels[i] = 0;
     }
 }
 

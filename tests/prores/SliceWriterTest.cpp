@@ -336,8 +336,9 @@ TEST(SliceWriter, LongSymbolsReadBack)
     }
 }
 
-// A component counted gives the bits and statistics of the same component written, at every
-// density: rows of eight non-zero levels, which the counter measures at once, next to runs.
+// A component counted gives the bits and statistics of the same component written, and of the
+// scalar walk, at every density: from long runs to every level non-zero, which the vector coder
+// collects and measures eight at a time.
 TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
 {
     SeededRandom random(1443);
@@ -362,6 +363,19 @@ TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
                 EXPECT_EQ(written.acBits, counted.acBits) << where;
                 EXPECT_EQ(written.runBits, counted.runBits) << where;
                 EXPECT_EQ(written.dcBits, counted.dcBits) << where;
+                // The scalar walk gives the same bits and statistics.
+                setProResScalarOnly(true);
+                ComponentStatistics scalar;
+                int64_t scalarBits = 0;
+                countComponentBits(scalar, values.data(), stride, blocks, kProResProgressiveScan, scalarBits);
+                setProResScalarOnly(false);
+                EXPECT_EQ(scalarBits, bits) << where;
+                EXPECT_EQ(scalar.runBits, counted.runBits) << where;
+                EXPECT_EQ(scalar.dcChanges, counted.dcChanges) << where;
+                for (int k = 0; k < 8; ++k) {
+                    EXPECT_EQ(scalar.levelHistogram[k], counted.levelHistogram[k]) << where << ", entry " << k;
+                    EXPECT_EQ(scalar.levelHistogram[k], written.levelHistogram[k]) << where << ", entry " << k;
+                }
             }
         }
     }
@@ -424,7 +438,7 @@ TEST(SliceWriter, GatherAcSymbolsTwins)
             gatherAcSymbols(*scalar, levels.data(), count);
             gatherAcSymbolsSse41(*simd, levels.data(), count);
             ASSERT_EQ(scalar->count, simd->count) << blocks << " blocks, " << density << "% non-zero";
-            for (int32_t i = 0; i < scalar->count + 9; ++i) {
+            for (int32_t i = 0; i < scalar->count + 17; ++i) {
                 ASSERT_EQ(scalar->runs[i], simd->runs[i]) << blocks << " blocks, " << density << "%, symbol " << i;
                 ASSERT_EQ(scalar->levels[i], simd->levels[i]) << blocks << " blocks, " << density << "%, symbol " << i;
             }
