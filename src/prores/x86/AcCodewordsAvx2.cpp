@@ -1,7 +1,8 @@
-// The AVX2 twin of the slice writer's run and level codewords: the codebooks of a symbol follow
-// from the symbol before it, which the symbol arrays hold one place earlier, so eight symbols'
-// codewords are worked out side by side from the codebooks' Rice and exp-Golomb orders, leaving
-// the writer only the packing of the bits.
+// The AVX2 twins of the slice coder's run and level codewords and of the sum of their lengths:
+// the codebooks of a symbol follow from the symbol before it, which the symbol arrays hold one
+// place earlier, so eight symbols' codewords are worked out side by side from the codebooks'
+// Rice and exp-Golomb orders, leaving the writer only the packing of the bits and the counter
+// only the sum.
 
 #include "prores/ProResTables.h"
 #include "prores/SliceWriter.h"

@@ -1,4 +1,4 @@
-// The SSE4.1 twin of the slice writer's gathering of AC symbols: the non-zero levels of eight
+// The SSE4.1 twin of the slice coder's gathering of AC symbols: the non-zero levels of eight
 // coding positions, and the positions, are packed to the front of a register by a shuffle that
 // their mask picks from a table, and stored whole; the runs then follow from the positions side
 // by side. On noisy pictures most levels are non-zero, and the branch-free packing takes a few
