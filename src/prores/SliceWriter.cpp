@@ -4,7 +4,6 @@
 #include "prores/ProResTables.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
@@ -139,9 +138,11 @@ const AcBooks& acBooks()
 // The codes of a component go to a writer that keeps to the component's byte limit, to an
 // unbounded one, or nowhere (counting, which needs only the lengths); each tells the bits it was
 // given. Writers are kept in locals while the component is coded, so that their byte stores
-// cannot be taken to touch the coder's counters.
+// cannot be taken to touch the coder's counters. The unbounded writer, which writes nearly every
+// component, and the counter take the AC codewords worked out side by side (kSymbolsAtOnce).
 struct WriteSink {
     static constexpr bool kWrites = true;
+    static constexpr bool kSymbolsAtOnce = false;
     SliceBitWriter writer;
     int64_t given = 0;
     void put(const ProResCodeword& c)
@@ -156,15 +157,19 @@ struct WriteSink {
 // over: every code stores the next 8 bytes, of which the whole bytes stay.
 struct UnboundedSink {
     static constexpr bool kWrites = true;
+    static constexpr bool kSymbolsAtOnce = true;
     static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
     uint8_t* const start;
     uint8_t* out = start;
     uint64_t accumulator = 0; // the low `fill` bits are still to be stored whole
     int32_t fill = 0;
-    void put(const ProResCodeword& c)
+    // The longest code taken at once: with the 7 bits that may wait, it fills the accumulator.
+    static constexpr int32_t kWidestCode = 57;
+    void put(const ProResCodeword& c) { putWide(c.bits, c.length); }
+    void putWide(uint64_t bits, int32_t length)
     {
-        accumulator = (accumulator << c.length) | c.bits;
-        fill += c.length; // at most 7 + 33
+        accumulator = (accumulator << length) | bits;
+        fill += length; // at most 7 + 57
         const uint64_t top = __builtin_bswap64(accumulator << (64 - fill));
         std::memcpy(out, &top, 8);
         out += fill >> 3;
@@ -174,48 +179,11 @@ struct UnboundedSink {
 };
 struct CountSink {
     static constexpr bool kWrites = false;
+    static constexpr bool kSymbolsAtOnce = true;
     int64_t given = 0;
     void put(const ProResCodeword& c) { given += c.length; }
     int64_t bits() const { return given; }
 };
-
-// Where the AC level of each coding position t = (scan position - 1) x blocks + block lies in a
-// component's blocks, for the encoder's two scans, both block strides and every block count: one
-// load finds a level instead of the position's and the block's arithmetic.
-constexpr int32_t kMaxLog2Blocks = 5;
-using CodingOffsets = std::array<uint16_t, size_t(63) << kMaxLog2Blocks>;
-
-void fillCodingOffsets(uint16_t* offsets, const uint8_t* scan, int32_t blockStride, int32_t log2Blocks)
-{
-    const int32_t blocks = 1 << log2Blocks;
-    for (int32_t t = 0; t < (63 << log2Blocks); ++t)
-        offsets[t] = uint16_t(scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride);
-}
-
-struct CodingOffsetTables {
-    CodingOffsets tables[2][2][kMaxLog2Blocks + 1]; // scan (progressive, interlaced), stride 64 or 128
-    CodingOffsetTables()
-    {
-        for (int k = 0; k < 2; ++k) {
-            for (int w = 0; w < 2; ++w) {
-                for (int32_t l = 0; l <= kMaxLog2Blocks; ++l)
-                    fillCodingOffsets(tables[k][w][l].data(), k == 0 ? kProResProgressiveScan : kProResInterlacedScan,
-                                      64 << w, l);
-            }
-        }
-    }
-};
-
-// The offsets of a component: tabulated for the encoder's scans and strides, else made in `own`.
-const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t log2Blocks, CodingOffsets& own)
-{
-    static const CodingOffsetTables tabulated;
-    const int k = scan == kProResProgressiveScan ? 0 : scan == kProResInterlacedScan ? 1 : -1;
-    if (k >= 0 && (blockStride == 64 || blockStride == 128))
-        return tabulated.tables[k][blockStride / 128][log2Blocks].data();
-    fillCodingOffsets(own.data(), scan, blockStride, log2Blocks);
-    return own.data();
-}
 
 // The run or level codeword of `value` in a codebook (with `signRoom` zero bits behind it, as its
 // table row holds it), from the row where the value is tabulated; a counting sink looks up only
@@ -238,15 +206,73 @@ inline ProResCodeword acCode(const uint16_t (&codes)[N], const uint8_t (&lengths
     return {0, lengths[value]};
 }
 
+void arrangeComponent(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                      const uint8_t* scan)
+{
+    (proResUseSimd() ? arrangeInCodingOrderSse41 : arrangeInCodingOrder)(out, folded, blockStride, blocks, scan);
+}
+
+// Completes a component's statistics once its codes are out, with `bits` in all; returns them.
+int64_t finishComponent(ComponentStatistics& out, ComponentStatistics& stats, const int16_t* levels, int32_t count,
+                        int64_t bits)
+{
+    const auto histogram =
+        proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
+    // The levels are histogrammed over the whole component after the codes: a count per symbol
+    // would chain each symbol to the last one of the same size, and the vector kernels pass the
+    // zeros faster than the coder could collect the levels.
+    histogram(stats.levelHistogram, levels, count);
+    stats.acBits = int32_t(bits) - stats.dcBits;
+    out = stats;
+    return bits;
+}
+
+// Writes the gathered symbols, their codewords worked out side by side first; returns the run
+// codewords' bits. Two symbols' codes go out as one whenever they fit, which halves the steps
+// that each wait on the writer's accumulator.
 template <class Sink>
-int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
-                      const uint8_t* scan, Sink& sink)
+int32_t packAcSymbols(Sink& sink, const AcSymbols& symbols)
+{
+    uint32_t codes[63 * 32 + 8];
+    uint8_t lengths[63 * 32 + 8];
+    const uint16_t* runs = symbols.runs + 1;
+    const uint16_t* levels = symbols.levels + 1;
+    const int32_t runBits = acCodewordsAvx2(runs, levels, symbols.count, codes, lengths);
+    const auto putSymbol = [&](int32_t i) {
+        if (lengths[i] <= 32) {
+            sink.put({codes[i], lengths[i]});
+            return;
+        }
+        const ProResCodeword run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]);
+        const uint32_t level = levels[i] >> 1;
+        const ProResCodeword code =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], level - 1);
+        sink.put(run);
+        sink.put({(code.bits << 1) | (levels[i] & 1u), code.length + 1});
+    };
+    int32_t i = 0;
+    for (; i + 1 < symbols.count; i += 2) {
+        const int32_t first = lengths[i], second = lengths[i + 1];
+        if (std::max(first, second) <= 32 && first + second <= Sink::kWidestCode) [[likely]] {
+            sink.putWide((uint64_t(codes[i]) << second) | codes[i + 1], first + second);
+            continue;
+        }
+        putSymbol(i);
+        putSymbol(i + 1);
+    }
+    if (i < symbols.count)
+        putSymbol(i);
+    return runBits;
+}
+
+template <class Sink>
+int64_t codeComponent(ComponentStatistics& out, const CodingOrderLevels& component, int32_t blocks, Sink& sink)
 {
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
     auto dcOf = [&](int32_t block) {
-        const int32_t v = folded[block * blockStride];
+        const int32_t v = component.values[block];
         return (v & 1) ? -(v >> 1) : (v >> 1);
     };
 
@@ -265,47 +291,41 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     }
     stats.dcBits = int32_t(sink.bits());
 
-    // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
-    // non-zero ones is built without branches first; the coder then jumps from one to the next,
-    // the distance being the run, instead of testing every coefficient (which the branch
-    // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    // AC levels in coding order t = (scan position - 1) x blocks + block. Written without a
+    // limit (nearly every component) or counted, with AVX2, the symbols are collected first,
+    // eight levels at a time, and their codewords worked out side by side: the writer then only
+    // packs their bits, and the counter adds their lengths.
+    const int16_t* levels = component.values + blocks;
+    const int32_t count = 63 * blocks;
+    if constexpr (Sink::kSymbolsAtOnce) {
+        if (proResUseAvx2()) {
+            AcSymbols symbols;
+            gatherAcSymbolsSse41(symbols, levels, count);
+            if constexpr (Sink::kWrites)
+                stats.runBits = packAcSymbols(sink, symbols);
+            else
+                sink.put({0, acSymbolBitsAvx2(symbols.runs + 1, symbols.levels + 1, symbols.count, &stats.runBits)});
+            // The zeros left out of the symbols count nowhere in the histogram.
+            return finishComponent(out, stats, reinterpret_cast<const int16_t*>(symbols.levels + 1), symbols.count,
+                                   sink.bits());
+        }
+    }
+    // Otherwise a bitmap of the non-zero ones is built without branches first; the coder then
+    // jumps from one to the next, the distance being the run, instead of testing every
+    // coefficient (which the branch predictor cannot follow on noisy pictures).
     const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
-    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
     uint64_t nonZero[kBitmapWords];
-    mapNonZero(nonZero, folded, blockStride, blocks, scan);
-    CodingOffsets ownOffsets;
-    const uint16_t* offsets = codingOffsets(scan, blockStride, log2Blocks, ownOffsets);
-    const int32_t words = ((63 << log2Blocks) + 63) >> 6;
+    mapNonZero(nonZero, levels, count);
+    const int32_t words = (count + 63) >> 6;
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
-    // Counting, eight non-zero levels in a row (most of a noisy picture at a fine scale) are
-    // measured together after the walk, side by side: all but the first have no run before them,
-    // and the codebook of each level but the first follows from the one before it.
-    const bool countRows = !Sink::kWrites && proResUseAvx2();
-    const int32_t zeroRunBits = books.runLengths[0][0];
-    DenseLevelRow rows[63 * 32 / 8];
-    int32_t rowCount = 0;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
-            if (countRows && (t & 7) == 0 && ((mask >> (t & 63)) & 0xFF) == 0xFF) {
-                const int32_t rowRunBits =
-                    acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0)
-                        .length +
-                    books.runLengths[std::min(run, 15u)][0] + 6 * zeroRunBits;
-                runBits += rowRunBits;
-                sink.put({0, rowRunBits});
-                rows[rowCount++] = {uint16_t(t), uint16_t(levelBook)};
-                last = t + 7;
-                runBook = 0;
-                levelBook = std::min(uint32_t(uint16_t(folded[offsets[last]])) >> 1, 9u);
-                mask &= ~(uint64_t(0xFE) << (t & 63)); // the loop's step clears the first
-                continue;
-            }
             last = t;
-            const uint32_t v = uint16_t(folded[offsets[t]]);
+            const uint32_t v = uint16_t(levels[t]);
             const uint32_t level = v >> 1;
             const ProResCodeword runCode =
                 acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0);
@@ -326,61 +346,80 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             levelBook = std::min(level, 9u);
         }
     }
-    if (rowCount > 0)
-        sink.put({0, denseLevelBitsAvx2(folded, offsets, rows, rowCount)});
     stats.runBits = runBits;
-    const auto histogram =
-        proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
-    // The levels are histogrammed over the whole component after the loop: a count per symbol
-    // would chain each symbol to the last one of the same size, and the vector kernels pass the
-    // zeros faster than the loop could collect the levels.
-    histogram(stats.levelHistogram, folded, blockStride, blocks);
-    const int64_t bits = sink.bits();
-    stats.acBits = int32_t(bits) - stats.dcBits;
-    out = stats;
-    return bits;
+    return finishComponent(out, stats, levels, count, sink.bits());
 }
 
 } // namespace
 
 ProResCodeword proResCodeword(uint8_t codebook, uint32_t value) { return computeCodeword(codebook, value); }
 
-void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan)
+void arrangeInCodingOrder(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                          const uint8_t* scan)
 {
-    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
-    std::fill(map, map + (((63 << log2Blocks) + 63) >> 6), uint64_t(0));
-    for (int32_t i = 1; i < 64; ++i) {
-        const int16_t* position = folded + scan[i];
-        const int32_t base = (i - 1) << log2Blocks;
-        for (int32_t b = 0; b < blocks; ++b) {
-            const int32_t t = base + b;
-            map[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
-        }
+    for (int32_t s = 0; s < 64; ++s) {
+        for (int32_t b = 0; b < blocks; ++b)
+            out.values[s * blocks + b] = folded[b * blockStride + scan[s]];
     }
+    std::fill(out.values + 64 * blocks, out.values + 64 * blocks + 16, int16_t(0));
 }
 
-void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks)
+void nonZeroMap(uint64_t* map, const int16_t* levels, int32_t count)
+{
+    std::fill(map, map + ((count + 63) >> 6), uint64_t(0));
+    for (int32_t t = 0; t < count; ++t)
+        map[t >> 6] |= uint64_t(levels[t] != 0) << (t & 63);
+}
+
+void levelHistogram(int32_t histogram[8], const int16_t* levels, int32_t count)
 {
     std::fill(histogram, histogram + 8, 0);
-    for (int32_t b = 0; b < blocks; ++b) {
-        for (int32_t i = 1; i < 64; ++i) {
-            const int32_t magnitude = uint16_t(folded[b * blockStride + i]) >> 1;
-            for (int k = 0; k < 8; ++k)
-                histogram[k] += magnitude > kProResHistogramThresholds[k];
-        }
+    for (int32_t t = 0; t < count; ++t) {
+        const int32_t magnitude = uint16_t(levels[t]) >> 1;
+        for (int k = 0; k < 8; ++k)
+            histogram[k] += magnitude > kProResHistogramThresholds[k];
     }
 }
 
-int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count)
+void gatherAcSymbols(AcSymbols& symbols, const int16_t* levels, int32_t count)
+{
+    int32_t n = 0, next = 0; // next: the coding position after the last non-zero level
+    for (int32_t t = 0; t < count; ++t) {
+        if (levels[t] != 0) {
+            ++n;
+            symbols.runs[n] = uint16_t(t - next);
+            symbols.levels[n] = uint16_t(levels[t]);
+            next = t + 1;
+        }
+    }
+    frameAcSymbols(symbols, n);
+}
+
+int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths)
+{
+    int32_t runBits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const ProResCodeword run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]);
+        const ProResCodeword level =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], (levels[i] >> 1) - 1u);
+        runBits += run.length;
+        lengths[i] = uint8_t(run.length + level.length + 1);
+        codes[i] = lengths[i] <= 32 ? (run.bits << (level.length + 1)) | (level.bits << 1) | (levels[i] & 1u) : 0;
+    }
+    return runBits;
+}
+
+int32_t acSymbolBits(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits)
 {
     int32_t bits = 0;
-    for (int32_t r = 0; r < count; ++r) {
-        uint32_t book = rows[r].book;
-        for (int i = 0; i < 8; ++i) {
-            const uint32_t level = uint32_t(uint16_t(folded[offsets[rows[r].start + i]])) >> 1;
-            bits += computeCodeword(kProResLevelCodebooks[book], level - 1).length + 1;
-            book = std::min(level, 9u);
-        }
+    *runBits = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t run = computeCodeword(kProResRunCodebooks[std::min<uint32_t>(runs[i - 1], 15)], runs[i]).length;
+        const int32_t level =
+            computeCodeword(kProResLevelCodebooks[std::min<uint32_t>(levels[i - 1] >> 1, 9)], (levels[i] >> 1) - 1u)
+                .length;
+        *runBits += run;
+        bits += run + level + 1;
     }
     return bits;
 }
@@ -405,9 +444,11 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
     // Nearly every component fits its limit: it is written without limit checks and copied. It
     // fits when the limited writer would store all its whole words and its last bytes within
     // the limit.
+    CodingOrderLevels component;
+    arrangeComponent(component, folded, blockStride, blocks, scan);
     uint8_t unbounded[UnboundedSink::kUnboundedBytes + 8];
     UnboundedSink fast{unbounded};
-    const int64_t bits = codeComponent(stats, folded, blockStride, blocks, scan, fast);
+    const int64_t bits = codeComponent(stats, component, blocks, fast);
     const bool fresh = writer.position == writer.start && writer.freeBits == 32;
     if (fresh && 4 * (bits / 32) + 4 <= writer.limitEnd - writer.start) {
         const size_t bytes = size_t((bits + 7) / 8);
@@ -416,7 +457,7 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
         return writer.freeBits;
     }
     WriteSink sink{writer};
-    codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    codeComponent(stats, component, blocks, sink);
     writer = sink.writer;
     // Pad to a byte boundary and store the accumulator's whole bytes, unless the limit was hit.
     const int32_t used = 32 - writer.freeBits;
@@ -434,8 +475,10 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                         const uint8_t* scan, int64_t& bitTotal)
 {
+    CodingOrderLevels component;
+    arrangeComponent(component, folded, blockStride, blocks, scan);
     CountSink sink;
-    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    bitTotal += codeComponent(stats, component, blocks, sink);
     bitTotal = (bitTotal + 7) & ~int64_t(7);
 }
 

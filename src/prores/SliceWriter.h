@@ -41,35 +41,84 @@ struct ComponentStatistics {
 // levels in `scan` order interleaved across the blocks. Returns the writer's free bits.
 int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                        const uint8_t* scan, SliceBitWriter& writer);
-// The map of a component's non-zero AC levels in coding order t = (scan position - 1) x blocks
-// + block: bit t of map (63 x blocks bits, whole words written). Blocks: a power of two up to 32.
-// The scalar reference and its SSE4.1 twin.
-void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan);
-void nonZeroMapSse41(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan);
+
+// A component's values laid out in coding order: value s x blocks + b is block b's value at scan
+// position s, so the DCs come first, then AC level t = (scan position - 1) x blocks + block at
+// blocks + t. The coder reads them one after another rather than through the blocks, and its
+// kernels load them whole. A component of up to 32 blocks; zeros follow its values up to a
+// multiple of 16 AC levels, so that the kernels may read 16 at a time.
+struct CodingOrderLevels {
+    static constexpr int32_t kMaxBlocks = 32;
+    alignas(32) int16_t values[64 * kMaxBlocks + 16];
+};
+
+// Lays out `blocks` blocks (a power of two up to 32) `blockStride` values apart in coding order
+// by `scan`, the zeros after them included. The scalar reference and its SSE4.1 twin, which
+// transposes eight blocks by eight values at a time.
+void arrangeInCodingOrder(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                          const uint8_t* scan);
+void arrangeInCodingOrderSse41(CodingOrderLevels& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                               const uint8_t* scan);
+
+// The map of the non-zero values among `count` AC levels in coding order: bit t of map (whole
+// words written). The SSE4.1 twin reads the zeros after the levels up to a multiple of 16. The
+// scalar reference and its SSE4.1 twin.
+void nonZeroMap(uint64_t* map, const int16_t* levels, int32_t count);
+void nonZeroMapSse41(uint64_t* map, const int16_t* levels, int32_t count);
 
 // Magnitudes above which a level counts in each entry of a component's histogram: (3^k - 1) / 2.
 inline constexpr int32_t kProResHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
 
-// The level histogram of a component's AC levels folded with their sign (magnitude x 2 + sign),
-// its `blocks` blocks of 64 values `blockStride` apart, each block's DC (its first value) left
-// out: entry k counts the magnitudes above kProResHistogramThresholds[k]. The scalar reference
-// and its SSE4.1 and AVX2 twins (up to 32 blocks).
-void levelHistogram(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
-void levelHistogramSse41(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
-void levelHistogramAvx2(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks);
+// The level histogram of `count` AC levels folded with their sign (magnitude x 2 + sign): entry
+// k counts the magnitudes above kProResHistogramThresholds[k]. The vector twins read the zeros
+// after the levels up to a multiple of 16. The scalar reference and its SSE4.1 and AVX2 twins
+// (up to 63 x 32 levels).
+void levelHistogram(int32_t histogram[8], const int16_t* levels, int32_t count);
+void levelHistogramSse41(int32_t histogram[8], const int16_t* levels, int32_t count);
+void levelHistogramAvx2(int32_t histogram[8], const int16_t* levels, int32_t count);
 
-// Eight coding positions in a row that all hold a non-zero level: the first position, and the
-// codebook of its level (the level before it, at most 9).
-struct DenseLevelRow {
-    uint16_t start;
-    uint16_t book;
+// The AC symbols of a component in coding order, each non-zero level (folded with its sign)
+// and the run of zeros before it, after a first entry that stands for the symbol before the
+// first (run 4, level 2: the codebooks the first symbol is coded with), and sixteen zeros after
+// the last for a vector's reads past it. Vector writes may pass the last by 16.
+struct AcSymbols {
+    uint16_t runs[1 + 63 * 32 + 16];
+    uint16_t levels[1 + 63 * 32 + 16];
+    int32_t count = 0;
 };
 
-// The lengths, signs included, of the level codewords of `count` rows of a component, whose
-// coding positions lie at `offsets` in it: their sum. The scalar reference and its AVX2 twin,
-// which the bit counter takes for every eight non-zero levels in a row.
-int32_t denseLevelBits(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
-int32_t denseLevelBitsAvx2(const int16_t* folded, const uint16_t* offsets, const DenseLevelRow* rows, int32_t count);
+// Sets the count of symbols held and the entries before the first and after the last.
+inline void frameAcSymbols(AcSymbols& symbols, int32_t count)
+{
+    symbols.count = count;
+    symbols.runs[0] = 4;
+    symbols.levels[0] = 2 << 1;
+    for (int32_t i = count + 1; i < count + 17; ++i) {
+        symbols.runs[i] = 0;
+        symbols.levels[i] = 0;
+    }
+}
+
+// Collects the symbols of `count` AC levels in coding order. The scalar reference and its SSE4.1
+// twin, which packs the non-zero ones of eight levels at a time together by a shuffle and reads
+// the zeros after the levels up to a multiple of 8.
+void gatherAcSymbols(AcSymbols& symbols, const int16_t* levels, int32_t count);
+void gatherAcSymbolsSse41(AcSymbols& symbols, const int16_t* levels, int32_t count);
+
+// The codewords of `count` AC symbols, each a run (`runs`) and a level folded with its sign
+// (`levels`); both arrays hold the symbol before the first at index -1 and can be read 8 values
+// past the count. The codebooks of a symbol follow from the one before it. Run, level and sign
+// make one code (`codes`) of `lengths` bits; a symbol longer than 32 bits is left for the writer
+// to code apart, its code undefined. Both arrays written are 8 entries longer than the count.
+// Returns the bits of the run codewords. The scalar reference and its AVX2 twin.
+int32_t acCodewords(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
+int32_t acCodewordsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, uint32_t* codes, uint8_t* lengths);
+
+// The bits of the codewords of `count` AC symbols, given as acCodewords takes them, and in
+// `runBits` those of their run codewords alone. The scalar reference and its AVX2 twin, which
+// the bit counter takes.
+int32_t acSymbolBits(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits);
+int32_t acSymbolBitsAvx2(const uint16_t* runs, const uint16_t* levels, int32_t count, int32_t* runBits);
 
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -145,40 +146,77 @@ TEST(SliceWriter, BufferCutIsReported)
     EXPECT_EQ(counted, f.slice.codedSize);
 }
 
-// The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for every block
-// count, both component strides and both scans, on values from sparse to dense (and extreme).
-TEST(SliceWriter, NonZeroMapTwins)
+namespace {
+
+// Fills `values` at a density of non-zero ones (in percent), sparse to dense and extreme.
+void fillAtDensity(std::vector<int16_t>& values, int density, SeededRandom& random)
+{
+    for (int16_t& v : values) {
+        const bool nonZero = int(random() % 100) < density;
+        v = nonZero ? int16_t(random() % 3 == 0 ? int16_t(-32768 + random() % 3) : int16_t(1 + random() % 300))
+                    : int16_t(0);
+    }
+}
+
+} // namespace
+
+// The SSE4.1 coding-order layout is the scalar one, zeros after the values included, for every
+// block count, both component strides and both scans.
+TEST(SliceWriter, CodingOrderTwins)
 {
     if (!proResSimdAvailable())
         GTEST_SKIP() << "no SSE4.1";
-    SeededRandom random(1409);
+    SeededRandom random(1408);
     std::vector<int16_t> values(32 * 128);
-    for (const int32_t blocks : {2, 4, 8, 16, 32}) {
+    fillAtDensity(values, 90, random);
+    auto scalar = std::make_unique<CodingOrderLevels>(), simd = std::make_unique<CodingOrderLevels>();
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
         for (const int32_t stride : {64, 128}) {
             for (const int32_t structure : {1, 3}) {
-                for (const int density : {0, 3, 50, 97, 100}) {
-                    for (int16_t& v : values) {
-                        const bool nonZero = int(random() % 100) < density;
-                        v = nonZero ? int16_t(random() % 3 == 0 ? int16_t(-32768 + random() % 3) : int16_t(1 + random() % 300))
-                                    : int16_t(0);
-                    }
-                    uint64_t scalar[32], simd[32];
-                    std::fill(std::begin(scalar), std::end(scalar), ~uint64_t(0));
-                    std::fill(std::begin(simd), std::end(simd), ~uint64_t(0));
-                    const uint8_t* scan = proResEncoderScan(structure);
-                    nonZeroMap(scalar, values.data(), stride, blocks, scan);
-                    nonZeroMapSse41(simd, values.data(), stride, blocks, scan);
-                    const int words = (63 * blocks + 63) / 64;
-                    for (int w = 0; w < words; ++w)
-                        EXPECT_EQ(scalar[w], simd[w]) << blocks << " blocks, stride " << stride << ", word " << w;
+                std::fill(std::begin(scalar->values), std::end(scalar->values), int16_t(0x5A5A));
+                std::fill(std::begin(simd->values), std::end(simd->values), int16_t(0x5A5A));
+                const uint8_t* scan = proResEncoderScan(structure);
+                arrangeInCodingOrder(*scalar, values.data(), stride, blocks, scan);
+                arrangeInCodingOrderSse41(*simd, values.data(), stride, blocks, scan);
+                EXPECT_EQ(values[size_t(stride * (blocks - 1) + scan[63])], scalar->values[64 * blocks - 1]);
+                for (int32_t i = 0; i < 64 * blocks + 16; ++i) {
+                    ASSERT_EQ(scalar->values[i], simd->values[i])
+                        << blocks << " blocks, stride " << stride << ", structure " << structure << ", value " << i;
                 }
+                for (int32_t i = 64 * blocks; i < 64 * blocks + 16; ++i)
+                    EXPECT_EQ(0, scalar->values[i]) << blocks << " blocks, value " << i;
             }
         }
     }
 }
 
+// The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for the level count
+// of every block count, on levels from sparse to dense (and extreme).
+TEST(SliceWriter, NonZeroMapTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1409);
+    std::vector<int16_t> values(63 * 32 + 16);
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+        const int32_t count = 63 * blocks;
+        for (const int density : {0, 3, 50, 97, 100}) {
+            fillAtDensity(values, density, random);
+            std::fill(values.begin() + count, values.end(), int16_t(0)); // as the layout leaves them
+            uint64_t scalar[32], simd[32];
+            std::fill(std::begin(scalar), std::end(scalar), ~uint64_t(0));
+            std::fill(std::begin(simd), std::end(simd), ~uint64_t(0));
+            nonZeroMap(scalar, values.data(), count);
+            nonZeroMapSse41(simd, values.data(), count);
+            const int words = (count + 63) / 64;
+            for (int w = 0; w < words; ++w)
+                EXPECT_EQ(scalar[w], simd[w]) << blocks << " blocks, " << density << "% non-zero, word " << w;
+        }
+    }
+}
+
 // The SSE4.1 and AVX2 level histograms agree with the scalar one on components of every block
-// count, with their blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
+// count, laid out from blocks side by side (Y') and every other block (Cb and Cr), on magnitudes
 // around every threshold and at the extremes; the DCs, large here, count nowhere.
 TEST(SliceWriter, LevelHistogramTwins)
 {
@@ -192,14 +230,18 @@ TEST(SliceWriter, LevelHistogramTwins)
             i % 64 == 0 || random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
         folded[i] = int16_t(uint16_t(2 * magnitude + int32_t(random() % 2)));
     }
+    auto component = std::make_unique<CodingOrderLevels>();
     for (const int32_t stride : {64, 128}) {
         for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+            arrangeInCodingOrder(*component, folded.data(), stride, blocks, kProResProgressiveScan);
+            const int16_t* levels = component->values + blocks;
+            const int32_t count = 63 * blocks;
             int32_t scalar[8], sse41[8], avx2[8];
-            levelHistogram(scalar, folded.data(), stride, blocks);
+            levelHistogram(scalar, levels, count);
             EXPECT_EQ(scalar[0], 63 * blocks) << "every AC level is non-zero";
-            levelHistogramSse41(sse41, folded.data(), stride, blocks);
+            levelHistogramSse41(sse41, levels, count);
             if (proResAvx2Available())
-                levelHistogramAvx2(avx2, folded.data(), stride, blocks);
+                levelHistogramAvx2(avx2, levels, count);
             else
                 std::copy(std::begin(scalar), std::end(scalar), avx2);
             for (int k = 0; k < 8; ++k) {
@@ -218,7 +260,7 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
     SeededRandom random(1439);
     std::vector<int16_t> values(32 * 64);
     for (int16_t& v : values)
-        v = random() % 3 == 0 ? int16_t(random() % 200) : int16_t(0);
+        v = random() % 3 == 0 ? int16_t(2 + random() % 198) : int16_t(0); // folded: a level of 0 has no sign
     std::vector<uint8_t> whole(70000), cut(70000);
     ComponentStatistics stats;
     SliceBitWriter writer;
@@ -244,14 +286,14 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
     }
 }
 
-// A scan the coder has no table for (here a copy of the interlaced one) codes exactly as the
-// tabulated one, for every block count.
+// A scan given by its own copy (here of the interlaced one) codes exactly as the encoder's
+// own, for every block count.
 TEST(SliceWriter, UntabulatedScanCodesTheSame)
 {
     SeededRandom random(1440);
     std::vector<int16_t> values(32 * 128);
     for (int16_t& v : values)
-        v = random() % 4 == 0 ? int16_t(0) : int16_t(random() % 300);
+        v = random() % 4 == 0 ? int16_t(0) : int16_t(2 + random() % 298);
     uint8_t scan[64];
     std::copy(kProResInterlacedScan, kProResInterlacedScan + 64, scan);
     for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
@@ -294,34 +336,9 @@ TEST(SliceWriter, LongSymbolsReadBack)
     }
 }
 
-// Eight non-zero levels in a row are counted by the AVX2 twin exactly as one by one, in every
-// codebook and for levels from the smallest to the largest the quantiser makes.
-TEST(SliceWriter, DenseLevelBitsTwin)
-{
-    if (!proResAvx2Available())
-        GTEST_SKIP() << "no AVX2";
-    SeededRandom random(1442);
-    std::vector<int16_t> values(32 * 64, 0);
-    for (int16_t& v : values) {
-        const int magnitudes[] = {1, 2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
-        const int level = random() % 3 == 0 ? magnitudes[random() % std::size(magnitudes)] : 1 + int(random() % 30);
-        v = int16_t(uint16_t(level << 1 | int(random() % 2)));
-    }
-    std::vector<uint16_t> offsets(8 * 64);
-    for (uint16_t& o : offsets)
-        o = uint16_t(1 + random() % (values.size() - 1));
-    std::vector<DenseLevelRow> rows(64);
-    for (int32_t r = 0; r < 64; ++r)
-        rows[size_t(r)] = {uint16_t(8 * r), uint16_t(r % 10)};
-    for (const int32_t count : {0, 1, 7, 64}) {
-        EXPECT_EQ(denseLevelBits(values.data(), offsets.data(), rows.data(), count),
-                  denseLevelBitsAvx2(values.data(), offsets.data(), rows.data(), count))
-            << count << " rows";
-    }
-}
-
-// A component counted gives the bits and statistics of the same component written, at every
-// density: rows of eight non-zero levels, which the counter measures at once, next to runs.
+// A component counted gives the bits and statistics of the same component written, and of the
+// scalar walk, at every density: from long runs to every level non-zero, which the vector coder
+// collects and measures eight at a time.
 TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
 {
     SeededRandom random(1443);
@@ -346,6 +363,84 @@ TEST(SliceWriter, CountMatchesWriteAtEveryDensity)
                 EXPECT_EQ(written.acBits, counted.acBits) << where;
                 EXPECT_EQ(written.runBits, counted.runBits) << where;
                 EXPECT_EQ(written.dcBits, counted.dcBits) << where;
+                // The scalar walk gives the same bits and statistics.
+                setProResScalarOnly(true);
+                ComponentStatistics scalar;
+                int64_t scalarBits = 0;
+                countComponentBits(scalar, values.data(), stride, blocks, kProResProgressiveScan, scalarBits);
+                setProResScalarOnly(false);
+                EXPECT_EQ(scalarBits, bits) << where;
+                EXPECT_EQ(scalar.runBits, counted.runBits) << where;
+                EXPECT_EQ(scalar.dcChanges, counted.dcChanges) << where;
+                for (int k = 0; k < 8; ++k) {
+                    EXPECT_EQ(scalar.levelHistogram[k], counted.levelHistogram[k]) << where << ", entry " << k;
+                    EXPECT_EQ(scalar.levelHistogram[k], written.levelHistogram[k]) << where << ", entry " << k;
+                }
+            }
+        }
+    }
+}
+
+// The AVX2 codewords of runs and levels are the scalar ones, and so are the counter's sums of
+// their lengths, in every codebook, for runs and levels from the smallest to the longest a
+// component holds, at every count around a vector's.
+TEST(SliceWriter, AcCodewordsTwin)
+{
+    if (!proResAvx2Available())
+        GTEST_SKIP() << "no AVX2";
+    SeededRandom random(1444);
+    constexpr int32_t kSymbols = 63 * 32;
+    std::vector<uint16_t> runs(1 + kSymbols + 8), levels(1 + kSymbols + 8);
+    const int longRuns[] = {15, 16, 127, 128, 2015};
+    const int largeLevels[] = {2, 3, 4, 5, 9, 10, 40, 511, 512, 513, 4000, 16383, 32767};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i] = uint16_t(random() % 4 == 0 ? longRuns[random() % std::size(longRuns)] : random() % 20);
+        const int level = random() % 4 == 0 ? largeLevels[random() % std::size(largeLevels)] : 1 + int(random() % 12);
+        levels[i] = uint16_t(level << 1 | int(random() % 2));
+    }
+    std::vector<uint32_t> scalarCodes(kSymbols + 8), vectorCodes(kSymbols + 8);
+    std::vector<uint8_t> scalarLengths(kSymbols + 8), vectorLengths(kSymbols + 8);
+    for (const int32_t count : {0, 1, 7, 8, 9, 100, kSymbols}) {
+        const int32_t scalarRunBits =
+            acCodewords(runs.data() + 1, levels.data() + 1, count, scalarCodes.data(), scalarLengths.data());
+        const int32_t vectorRunBits =
+            acCodewordsAvx2(runs.data() + 1, levels.data() + 1, count, vectorCodes.data(), vectorLengths.data());
+        EXPECT_EQ(scalarRunBits, vectorRunBits) << count << " symbols";
+        int32_t scalarSumRunBits = 0, vectorSumRunBits = 0;
+        const int32_t bits = acSymbolBits(runs.data() + 1, levels.data() + 1, count, &scalarSumRunBits);
+        EXPECT_EQ(bits, acSymbolBitsAvx2(runs.data() + 1, levels.data() + 1, count, &vectorSumRunBits)) << count;
+        EXPECT_EQ(scalarRunBits, scalarSumRunBits) << count << " symbols";
+        EXPECT_EQ(scalarRunBits, vectorSumRunBits) << count << " symbols";
+        EXPECT_EQ(std::accumulate(scalarLengths.begin(), scalarLengths.begin() + count, 0), bits) << count;
+        for (int32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(scalarLengths[size_t(i)], vectorLengths[size_t(i)]) << "symbol " << i << " of " << count;
+            if (scalarLengths[size_t(i)] <= 32) {
+                ASSERT_EQ(scalarCodes[size_t(i)], vectorCodes[size_t(i)]) << "symbol " << i << " of " << count;
+            }
+        }
+    }
+}
+
+// The SSE4.1 symbols of a component are the scalar ones, the entries before the first and after
+// the last included, for the level count of every block count, from no non-zero level to all.
+TEST(SliceWriter, GatherAcSymbolsTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1445);
+    std::vector<int16_t> levels(63 * 32 + 16);
+    auto scalar = std::make_unique<AcSymbols>(), simd = std::make_unique<AcSymbols>();
+    for (const int32_t blocks : {1, 2, 4, 8, 16, 32}) {
+        const int32_t count = 63 * blocks;
+        for (const int density : {0, 3, 50, 97, 100}) {
+            fillAtDensity(levels, density, random);
+            std::fill(levels.begin() + count, levels.end(), int16_t(0)); // as the layout leaves them
+            gatherAcSymbols(*scalar, levels.data(), count);
+            gatherAcSymbolsSse41(*simd, levels.data(), count);
+            ASSERT_EQ(scalar->count, simd->count) << blocks << " blocks, " << density << "% non-zero";
+            for (int32_t i = 0; i < scalar->count + 17; ++i) {
+                ASSERT_EQ(scalar->runs[i], simd->runs[i]) << blocks << " blocks, " << density << "%, symbol " << i;
+                ASSERT_EQ(scalar->levels[i], simd->levels[i]) << blocks << " blocks, " << density << "%, symbol " << i;
             }
         }
     }

@@ -5,26 +5,19 @@
 
 #include <smmintrin.h>
 
-void levelHistogramSse41(int32_t histogram[8], const int16_t* folded, int32_t blockStride, int32_t blocks)
+void levelHistogramSse41(int32_t histogram[8], const int16_t* levels, int32_t count)
 {
     __m128i thresholds[8], sums[8];
     for (int k = 0; k < 8; ++k) {
         thresholds[k] = _mm_set1_epi16(int16_t(kProResHistogramThresholds[k]));
         sums[k] = _mm_setzero_si128();
     }
-    // The DC lane of a block's first eight values counts nowhere.
-    const __m128i acLanes = _mm_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1);
     // Magnitudes are at most 32767, so the signed compare holds, and a lane counts at most
-    // 8 x 32 matches.
-    for (int32_t b = 0; b < blocks; ++b) {
-        const int16_t* block = folded + b * blockStride;
-        for (int32_t i = 0; i < 64; i += 8) {
-            __m128i level = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), 1);
-            if (i == 0)
-                level = _mm_and_si128(level, acLanes);
-            for (int k = 0; k < 8; ++k)
-                sums[k] = _mm_sub_epi16(sums[k], _mm_cmpgt_epi16(level, thresholds[k]));
-        }
+    // 63 x 32 / 8 matches. The zeros after the levels count nowhere.
+    for (int32_t t = 0; t < count; t += 8) {
+        const __m128i level = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + t)), 1);
+        for (int k = 0; k < 8; ++k)
+            sums[k] = _mm_sub_epi16(sums[k], _mm_cmpgt_epi16(level, thresholds[k]));
     }
     const __m128i ones = _mm_set1_epi16(1);
     for (int k = 0; k < 8; ++k) {
