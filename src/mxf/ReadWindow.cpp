@@ -54,6 +54,11 @@ bool ReadWindow::holds(int64_t position, uint64_t size) const
     return position >= m_start && position - m_start <= int64_t(m_bytes) && size <= m_bytes - size_t(position - m_start);
 }
 
+const uint8_t* ReadWindow::held(int64_t position, uint64_t size) const
+{
+    return holds(position, size) ? m_buffer.get() + (position - m_start) : nullptr;
+}
+
 const uint8_t* ReadWindow::at(MxfFile& file, int64_t position, int64_t end, size_t* available)
 {
     // A key and length that run past the end are still read whole, so that they are judged.

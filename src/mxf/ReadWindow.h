@@ -33,6 +33,8 @@ public:
     const uint8_t* at(MxfFile& file, int64_t position, int64_t end, size_t* available);
     // Whether the window holds the `size` bytes from `position`.
     bool holds(int64_t position, uint64_t size) const;
+    // The `size` bytes from `position` where the window holds them; null where it does not.
+    const uint8_t* held(int64_t position, uint64_t size) const;
     // `size` bytes from `position` into `out`: what the window holds, then the rest from the
     // file in one read with the bytes after them up to `end`, which the window then holds.
     // False when the file gives fewer.

@@ -1,6 +1,7 @@
 #include "readers/PcmInterleaver.h"
 
 #include "readers/PcmInterleaverPlan.h"
+#include "readers/x86/PcmColumnTables.h"
 #include "readers/x86/PcmInterleaverKernels.h"
 #include "video/VideoSimd.h"
 
@@ -55,6 +56,32 @@ void copyColumn(const uint8_t* in, size_t frames, size_t frameBytes, uint8_t* ou
     }
 }
 
+// Two or more sources whose frames are all of one size from 2 to 4 bytes, for the transposing
+// forms, with the frames those may write; false for other layouts (a lone source is a copy).
+bool columnsOf(std::span<const PcmRun> sources, size_t count, PcmColumns& columns)
+{
+    constexpr size_t kOverrun = 16; // bytes a form may read past a source's frames or write past its own
+    if (sources.size() < 2 || sources.size() > PcmColumns::kMaxSources)
+        return false;
+    const size_t bytes = sources.front().frameBytes;
+    if (bytes < pcm::kMinSampleBytes || bytes > pcm::kMaxSampleBytes)
+        return false;
+    const size_t stride = bytes * sources.size(), past = (kOverrun + stride - 1) / stride;
+    columns.sourceCount = sources.size();
+    columns.frameBytes = bytes;
+    columns.frames = count > past ? count - past : 0;
+    for (size_t index = 0; index < sources.size(); ++index) {
+        if (sources[index].frameBytes != bytes)
+            return false;
+        const size_t size = sources[index].data.size();
+        columns.sources[index] = sources[index].data.data();
+        columns.frames = std::min(columns.frames, size > kOverrun ? (size - kOverrun) / bytes : 0);
+    }
+    for (size_t index = sources.size(); index % 4; ++index)
+        columns.sources[index] = columns.sources[index - 1];
+    return true;
+}
+
 // Writes the leading frames every source holds with the widest vector form the processor has;
 // answers how many, which the scalar form then continues from.
 size_t interleaveVectorFrames(std::span<const PcmRun> sources, size_t count, uint8_t* destination)
@@ -62,6 +89,8 @@ size_t interleaveVectorFrames(std::span<const PcmRun> sources, size_t count, uin
     const SimdLevel level = videoSimdLevel();
     if (level == SimdLevel::Scalar)
         return 0;
+    if (PcmColumns columns; columnsOf(sources, count, columns))
+        return level == SimdLevel::Avx2 ? pcm::avx2::transpose(columns, destination) : pcm::sse41::transpose(columns, destination);
     PcmGatherPlan plan;
     planPcmGather(sources, count, level == SimdLevel::Avx2 ? 2 : 1, plan);
     if (level == SimdLevel::Avx2)

@@ -172,10 +172,10 @@ public:
         , m_coded(coded)
     {
         // A track whose element this package lacks gives silence, not the last frame's sound.
+        // The copies' bytes stay allocated, so that taking the next element clears nothing.
         if (wantSound) {
             reader.m_soundBytes.resize(reader.m_soundTracks.size());
-            for (std::vector<uint8_t>& bytes : reader.m_soundBytes)
-                bytes.clear();
+            reader.m_soundElements.assign(reader.m_soundTracks.size(), {});
         }
         if (wantData)
             reader.m_dataBytes.clear();
@@ -230,8 +230,20 @@ public:
             }
             pictureSeen = true;
         } else {
-            bytesOf(track).resize(size);
+            std::vector<uint8_t>& bytes = bytesOf(track);
+            bytes.resize(size);
+            if (const int32_t slot = m_wantSound ? soundSlot(track) : -1; slot >= 0)
+                m_reader.m_soundElements[size_t(slot)] = bytes;
         }
+        return 1;
+    }
+    // Sound is interleaved before the clip reads again, so it is taken where it lies.
+    int receive_held(uint32_t track, const uint8_t* bytes, uint32_t size, int64_t) override
+    {
+        const int32_t slot = m_wantSound ? soundSlot(track) : -1;
+        if (slot < 0)
+            return 0;
+        m_reader.m_soundElements[size_t(slot)] = {bytes, size};
         return 1;
     }
     // The picture buffer, now the caller's.
@@ -434,14 +446,19 @@ bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vi
     Elements elements(*this, decoding ? Elements::Picture::Skip : Elements::Picture::Pool, wantSound, m_hasCaptions);
     if ((!decoding || wantSound || m_hasCaptions) && !m_clip.readFrame(frameIndex, elements))
         return false;
+    // Before decoding reads the clip again: the sound may lie in the clip reader's bytes.
+    TessarayAudioFrameBuffer* sound = wantSound ? interleaveSound() : nullptr;
     TessarayFrameBuffer* picture = decoding ? decodeLongGop(frameIndex, timecode, useGOPTimecode) : elements.takePicture();
-    if (!picture)
+    if (!picture) {
+        if (sound)
+            releaseAudioFrame(sound);
         return false;
+    }
     if (m_hasCaptions)
         attachAncillary(m_dataBytes, *picture);
     *video = picture;
     if (wantSound)
-        *audio = interleaveSound();
+        *audio = sound;
     if (timecode && !(decoding && useGOPTimecode))
         *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
     return true;
@@ -460,8 +477,8 @@ TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound()
     m_soundRuns.clear();
     for (size_t slot = 0; slot < m_soundTracks.size(); ++slot) {
         const size_t frameBytes = size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes;
-        m_soundRuns.push_back({m_soundBytes[slot], frameBytes});
-        samples = std::min<uint32_t>(samples, uint32_t(m_soundBytes[slot].size() / frameBytes));
+        m_soundRuns.push_back({m_soundElements[slot], frameBytes});
+        samples = std::min<uint32_t>(samples, uint32_t(m_soundElements[slot].size() / frameBytes));
     }
     TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_facts.audioChannels), samples, bytes);
     if (!buffer)

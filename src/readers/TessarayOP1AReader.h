@@ -78,8 +78,10 @@ private:
     TessarayTimecode m_gopTimecode;
     uint32_t m_gopStartFrame = 0;
     std::vector<uint8_t> m_coded;
-    // The sound elements (by sound track) and data element of the frame being read, and the
-    // sound tracks' runs for interleaving: reused from frame to frame.
+    // The sound elements (by sound track) of the frame being read, where the clip reader holds
+    // them or else copied into m_soundBytes; the data element; and the sound tracks' runs for
+    // interleaving: the bytes reused from frame to frame.
+    std::vector<std::span<const uint8_t>> m_soundElements;
     std::vector<std::vector<uint8_t>> m_soundBytes;
     std::vector<uint8_t> m_dataBytes;
     std::vector<PcmRun> m_soundRuns;

@@ -148,10 +148,14 @@ TEST(MxfClipRecords, StateTheClipAndTracksAsTheHeaderMetadataDescribesThem)
 }
 
 // Counts what the reader asks of a listener that takes every element but the pictures of the
-// frames it is told, and keeps the bytes of what it gets.
+// frames it is told, and keeps the bytes of what it gets, taking them where the reader holds
+// them when it is told to.
 class CountingListener final : public MXFReaderListener {
 public:
-    explicit CountingListener(std::set<int64_t> refusedPictures = {}) : m_refused(std::move(refusedPictures)) {}
+    explicit CountingListener(std::set<int64_t> refusedPictures = {}, bool takesHeld = false)
+        : m_refused(std::move(refusedPictures)), m_takesHeld(takesHeld)
+    {
+    }
 
     int accept_frame(uint32_t trackIndex, int64_t frameNumber) override
     {
@@ -176,17 +180,28 @@ public:
         bytes.emplace_back(buffer, buffer + size);
         return 1;
     }
+    int receive_held(uint32_t trackIndex, const uint8_t* element, uint32_t size, int64_t) override
+    {
+        if (!m_takesHeld)
+            return 0;
+        ++held;
+        received.emplace_back(trackIndex, size);
+        bytes.emplace_back(element, element + size);
+        return 1;
+    }
 
     static constexpr uint32_t kPicture = 0;
     std::vector<int64_t> frames;
     std::vector<std::vector<uint8_t>> memory;
     int allocated = 0;
     int deallocated = 0;
+    int held = 0;
     std::vector<std::pair<uint32_t, uint32_t>> received;
     std::vector<std::vector<uint8_t>> bytes;
 
 private:
     std::set<int64_t> m_refused;
+    bool m_takesHeld;
 };
 
 TEST(MxfClipRecords, AListenerGetsEveryElementWithItsFrameAndBackEveryBufferOfOneNotReadWhole)
@@ -243,24 +258,34 @@ TEST(MxfClipPackages, EveryReadGivesTheElementsOfItsFrameWhereverItsPictureStart
         EXPECT_NE(expected[0].bytes, expected[1].bytes);
 
         for (const int64_t refused : {-1, 1}) {
-            SCOPED_TRACE(refused < 0 ? "every picture taken" : "the picture of frame 1 refused");
-            MxfClipReader clip;
-            ASSERT_TRUE(clip.open(path)) << clip.error();
-            for (const uint32_t frame : order) {
-                CountingListener listener({refused});
-                ASSERT_TRUE(clip.readFrame(frame, listener)) << frame;
-                auto wantedSizes = expected[frame].received;
-                auto wantedBytes = expected[frame].bytes;
-                for (size_t i = wantedSizes.size(); frame == refused && i-- > 0;) {
-                    if (wantedSizes[i].first == CountingListener::kPicture) {
-                        wantedSizes.erase(wantedSizes.begin() + ptrdiff_t(i));
-                        wantedBytes.erase(wantedBytes.begin() + ptrdiff_t(i));
+            for (const bool takesHeld : {false, true}) {
+                SCOPED_TRACE(refused < 0 ? "every picture taken" : "the picture of frame 1 refused");
+                SCOPED_TRACE(takesHeld ? "sound taken where the reader holds it" : "every element copied");
+                MxfClipReader clip;
+                ASSERT_TRUE(clip.open(path)) << clip.error();
+                for (const uint32_t frame : order) {
+                    CountingListener listener({refused}, takesHeld);
+                    ASSERT_TRUE(clip.readFrame(frame, listener)) << frame;
+                    auto wantedSizes = expected[frame].received;
+                    auto wantedBytes = expected[frame].bytes;
+                    for (size_t i = wantedSizes.size(); frame == refused && i-- > 0;) {
+                        if (wantedSizes[i].first == CountingListener::kPicture) {
+                            wantedSizes.erase(wantedSizes.begin() + ptrdiff_t(i));
+                            wantedBytes.erase(wantedBytes.begin() + ptrdiff_t(i));
+                        }
                     }
+                    EXPECT_EQ(listener.received, wantedSizes) << frame;
+                    EXPECT_EQ(listener.bytes, wantedBytes) << frame;
+                    // Only sound is offered where the reader holds it with the rest of its
+                    // package: always after the picture is read or passed, before it only where
+                    // a read brought the whole package. Every buffer handed out was delivered or
+                    // came back.
+                    EXPECT_LE(listener.held, takesHeld ? 1 : 0) << frame;
+                    if (!row.layout.soundFirst) {
+                        EXPECT_EQ(listener.held, takesHeld ? 1 : 0) << frame;
+                    }
+                    EXPECT_EQ(listener.allocated - listener.deallocated + listener.held, int(wantedSizes.size())) << frame;
                 }
-                EXPECT_EQ(listener.received, wantedSizes) << frame;
-                EXPECT_EQ(listener.bytes, wantedBytes) << frame;
-                // Every buffer handed out was delivered or came back.
-                EXPECT_EQ(listener.allocated - listener.deallocated, int(wantedSizes.size())) << frame;
             }
         }
     }

@@ -1,6 +1,7 @@
 // The vector forms of interleavePcm against the scalar form: random sound in every sample size
-// and track layout the readers give, with picture-sized and odd frame counts, tails, stray
-// bytes after the last whole frame and a track that runs short.
+// and track layout the readers give (the transposing forms' sources of one frame size, and the
+// planned gather's other layouts), with picture-sized and odd frame counts, tails, stray bytes
+// after the last whole frame and a track that runs short.
 
 #include "../video/SimdTwins.h"
 
@@ -18,12 +19,14 @@ using Bytes = std::vector<uint8_t>;
 
 std::vector<std::vector<size_t>> trackLayouts()
 {
-    // Channels a track: mono and stereo tracks from one to sixteen, and mixed layouts (one with
-    // a track of no channels).
+    // Channels a track: mono and stereo tracks from one to sixteen, as many mono tracks as the
+    // vector forms take and one more, and mixed layouts (one with a track of no channels).
     std::vector<std::vector<size_t>> layouts;
     for (const size_t channels : {1u, 2u})
         for (size_t tracks = 1; tracks <= 16; ++tracks)
             layouts.emplace_back(tracks, channels);
+    for (const size_t tracks : {64u, 65u})
+        layouts.emplace_back(tracks, 1);
     for (const std::vector<size_t>& mixed : std::vector<std::vector<size_t>>{
              {4, 4}, {8, 8}, {6, 2}, {1, 2, 3}, {3, 5, 7}, {8, 1, 1, 1}, {1, 0, 1}})
         layouts.push_back(mixed);

@@ -395,6 +395,12 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
         if (length > kLargestElement || length <= skipped)
             return false;
         uint32_t size = uint32_t(length - skipped);
+        const bool aes3 = key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType;
+        // Where the window holds the rest of the package, nothing after this element reads the
+        // file again, so the element stays where it is until the next read.
+        if (const uint8_t* held = essence.isPicture || aes3 ? nullptr : m_window.held(value, std::max(uint64_t(end - value), length));
+            held && listener.receive_held(*index, held + skipped, size, frame))
+            continue;
         uint8_t* buffer = nullptr;
         bool delivered = false;
         if (readAheadPicture) {
@@ -410,7 +416,7 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
                 return false;
             delivered = m_window.copy(*m_file, value + skipped, buffer, size, end);
         }
-        if (delivered && key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType) {
+        if (delivered && aes3) {
             const MXFTrack& track = m_clip.tracks[*index];
             const auto pcm = convertAes3ToPcm({buffer, size}, track.audio.channelCount, track.audio.bitsPerSample);
             delivered = pcm.has_value();

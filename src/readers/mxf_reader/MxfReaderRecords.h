@@ -111,4 +111,8 @@ public:
     // One element (image start offset removed, AES3 sound as PCM); the buffer is the
     // listener's from then on. Zero fails the read.
     virtual int receive_frame(uint32_t trackIndex, uint8_t* buffer, uint32_t size, int64_t frameNumber) = 0;
+    // Offered, before allocate_buffer, an element other than a picture or AES3 sound that the
+    // reader already holds with the rest of its package: non-zero takes it where it lies, which
+    // stays valid until the reader reads again, in place of a buffer of the listener's.
+    virtual int receive_held(uint32_t, const uint8_t*, uint32_t, int64_t) { return 0; }
 };
