@@ -67,7 +67,7 @@ private:
     int m_quality = 0; // fixed quantiser scale, 0 for rate-controlled formats
     int64_t m_constantFrameBytes = 0; // of every coded picture, 0 when the size varies
     int64_t m_pts = 0;
-    static constexpr int kSqueezeBandLines = 16;
+    static constexpr int kSqueezeBandLines = 64; // 184 KB of DVCPRO HD lines
     std::vector<uint8_t> m_squeezed; // one band of squeezed lines
     std::unique_ptr<CodingThread> m_thread;
 };
