@@ -3,6 +3,7 @@
 #include "video/ByteIo.h"
 #include "video/StripedWork.h"
 #include "video/VideoSimd.h"
+#include "video/x86/YcbcrMatrixAvx2.h"
 #include "video/x86/YcbcrMatrixSse41.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ void recodeUyvyLine(const Recoding& m, uint8_t* line, int32_t width)
     if (videoSimdEnabled() && fits(m.a) && fits(m.b) && fits(m.c) && fits(m.d) && fits(m.e) && fits(m.f)) {
         const csc::sse41::UyvyRecoding narrow{int16_t(m.a), int16_t(m.b), int16_t(m.c),
                                               int16_t(m.d), int16_t(m.e), int16_t(m.f)};
-        done = csc::sse41::recodeUyvyBlocks(narrow, line, width);
+        done = (videoSimdLevel() == SimdLevel::Avx2 ? csc::avx2::recodeUyvyBlocks
+                                                    : csc::sse41::recodeUyvyBlocks)(narrow, line, width);
     }
     for (int32_t x = done; x < width; x += 2) {
         uint8_t* p = line + ptrdiff_t(x) * 2;

@@ -94,6 +94,23 @@ std::vector<uint8_t> codedByLibavcodec(AVCodecID id, const std::vector<uint8_t>&
     return coded;
 }
 
+// A 1080i50 picture's 625-line SD raster (interval lines, then the converted picture) as
+// libavcodec's mjpeg codes it at the scale of 20:1; empty when the conversion fails.
+std::vector<uint8_t> sdRasterCodedAt20To1(const std::vector<uint8_t>& picture)
+{
+    std::vector<uint8_t> raster(kSdScratchBytes);
+    fillVbiLines(raster.data(), sdVbiLines(true));
+    if (!convertHdToSd(picture.data(), TsyResolution::HD1080i, true,
+                       raster.data() + size_t(sdVbiLines(true)) * kSdPitch))
+        return {};
+    return codedByLibavcodec(AV_CODEC_ID_MJPEG, raster, 720, sdVbiLines(true) + sdPictureLines(true), kSdPitch,
+                             [](AVCodecContext& context, AVFrame& frame) {
+                                 context.flags |= AV_CODEC_FLAG_QSCALE;
+                                 context.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+                                 frame.quality = FF_QP2LAMBDA * 14; // the scale of 20:1
+                             });
+}
+
 // One picture from an encoder opened for it; result 0 when it does not open.
 Encoded encodeOpened(AmtToolkitEncoder& encoder, const std::vector<uint8_t>& picture)
 {
@@ -403,19 +420,29 @@ TEST(JFIFEncoder, AnHdPictureIsCodedAsTheCoderCodesItsSdRaster)
     const Encoded encoded = encodeOpened(encoder, picture);
     ASSERT_EQ(encoded.result, 1);
 
-    std::vector<uint8_t> raster(kSdScratchBytes);
-    fillVbiLines(raster.data(), sdVbiLines(true));
-    ASSERT_TRUE(convertHdToSd(picture.data(), TsyResolution::HD1080i, true,
-                              raster.data() + size_t(sdVbiLines(true)) * kSdPitch));
-    const std::vector<uint8_t> expected = codedByLibavcodec(
-        AV_CODEC_ID_MJPEG, raster, 720, sdVbiLines(true) + sdPictureLines(true), kSdPitch,
-        [](AVCodecContext& context, AVFrame& frame) {
-            context.flags |= AV_CODEC_FLAG_QSCALE;
-            context.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-            frame.quality = FF_QP2LAMBDA * 14; // the scale of 20:1
-        });
+    const std::vector<uint8_t> expected = sdRasterCodedAt20To1(picture);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(encoded.bytes, expected);
+}
+
+// The coder codes from the encoder's frames in place and holds the last one until the next
+// picture: pictures coded in turn must each come out as libavcodec codes that picture alone.
+TEST(JFIFEncoder, PicturesCodedInTurnAreEachCodedAsTheCoderCodesThem)
+{
+    TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080i, TsyRate::Fps50, 205));
+    ASSERT_TRUE(encoder.open(false));
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        auto picture = uyvyPicture(1920, 1080);
+        for (size_t i = 1; i < picture.size(); i += 2)
+            picture[i] = uint8_t(16 + (picture[i] - 16 + 50 * frame) % 200);
+        const Encoded encoded = encodeOne(encoder, picture, frame);
+        ASSERT_EQ(encoded.result, 1);
+
+        const std::vector<uint8_t> expected = sdRasterCodedAt20To1(picture);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(encoded.bytes, expected);
+    }
 }
 
 TEST(JFIFEncoder, FramesDecodeInFfmpegAtTheQualityOfTheirRatio)

@@ -126,9 +126,10 @@ TEST(YcbcrMatrixChange, ConversionsBetweenSdAndHdTakeTheDestinationMatrix)
 TEST(YcbcrMatrixChange, VectorFormGivesTheScalarBytesForEveryWidth)
 {
     // Random codes over the whole byte range, so that the clamps at both ends and the rounding
-    // of negative terms are met; widths that end inside and on a vector block.
+    // of negative terms are met; widths that end inside and on a vector block, and after an odd
+    // block past the pairs of blocks that AVX2 takes at once.
     std::mt19937 noise(79);
-    for (const int width : {2, 6, 8, 10, 16, 22, 720, 1922})
+    for (const int width : {2, 6, 8, 10, 16, 22, 24, 40, 720, 1922})
         for (const auto& matrices : {std::pair{ColourMatrix::Bt709, ColourMatrix::Bt601},
                                      std::pair{ColourMatrix::Bt601, ColourMatrix::Bt709}}) {
             const int pitch = getPitch(TsyPixelFormat::YUV8, width) + 32;

@@ -4,6 +4,7 @@
 #include "base/TessarayMsgThread.h"
 #include "sdk/amt/AmtToolkit.h"
 #include "video/BilinearScalers.h"
+#include "video/PackedToPlanes.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -174,9 +175,8 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
     if (!codec)
         return kAmtErrorUnsupportedFormat;
     AVCodecContext* context = made->m_context = avcodec_alloc_context3(codec);
-    made->m_frame = av_frame_alloc();
     made->m_packet = av_packet_alloc();
-    if (!context || !made->m_frame || !made->m_packet)
+    if (!context || !made->m_packet)
         return kAmtErrorCodingFailed;
 
     context->width = made->m_codedWidth;
@@ -189,8 +189,8 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
     const bool interlaced = compressed.interlaced();
     const bool topFirst = compressed.bufferFieldOrder == "BFO_Merged_F1_First";
     context->field_order = !interlaced ? AV_FIELD_PROGRESSIVE : topFirst ? AV_FIELD_TT : AV_FIELD_BB;
-    made->m_frame->interlaced_frame = interlaced;
-    made->m_frame->top_field_first = topFirst;
+    made->m_interlaced = interlaced;
+    made->m_topFieldFirst = topFirst;
 
     if (format->family == Family::Imx) {
         // The D-10 recipe: intra-only 4:2:2 at a constant rate, every picture exactly one
@@ -229,11 +229,6 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
     }
     if (avcodec_open2(context, codec, nullptr) < 0)
         return kAmtErrorUnsupportedFormat;
-    made->m_frame->format = context->pix_fmt;
-    made->m_frame->width = context->width;
-    made->m_frame->height = context->height;
-    if (av_frame_get_buffer(made->m_frame, 0) < 0)
-        return kAmtErrorCodingFailed;
     made->m_thread = std::make_unique<CodingThread>(*made);
     if (tsyFailed(made->m_thread->start(nullptr, "AmtCoder"))) {
         TSY_LOG("AMT: no thread could be started for a coder; its stream is not made");
@@ -247,57 +242,93 @@ AmtSampleCoder::~AmtSampleCoder()
 {
     m_thread.reset(); // ended before the codec it codes with is freed
     av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
+    for (AVFrame*& frame : m_frames)
+        av_frame_free(&frame);
     avcodec_free_context(&m_context);
+}
+
+bool AmtSampleCoder::takeFrame()
+{
+    // A frame the coder no longer holds. Their buffers come from the coder's own pool, with the
+    // line pitches of the pictures it would otherwise copy ours into, so that the MPEG and JPEG
+    // coders code from them in place; such a coder keeps the last picture until the next one,
+    // hence a few frames in turn. They are taken once, as the coder's own pictures later take
+    // the pool to another size.
+    for (AVFrame* frame : m_frames)
+        if (av_frame_is_writable(frame)) {
+            m_frame = frame;
+            return true;
+        }
+    if (m_frames.size() == kMaxFrames) {
+        m_frame = m_frames.front();
+        return av_frame_make_writable(m_frame) == 0;
+    }
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return false;
+    frame->format = m_context->pix_fmt;
+    frame->width = m_context->width;
+    frame->height = m_context->height;
+    frame->interlaced_frame = m_interlaced;
+    frame->top_field_first = m_topFieldFirst;
+    if (avcodec_default_get_buffer2(m_context, frame, 0) < 0) {
+        av_frame_free(&frame);
+        return false;
+    }
+    m_frames.push_back(frame);
+    m_frame = frame;
+    return true;
+}
+
+void AmtSampleCoder::splitLine(const uint8_t* line, int y)
+{
+    uint8_t* luma = m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0];
+    uint8_t* cb = m_frame->data[1] + ptrdiff_t(y) * m_frame->linesize[1];
+    uint8_t* cr = m_frame->data[2] + ptrdiff_t(y) * m_frame->linesize[2];
+    const int width = m_codedWidth;
+    if (m_frame->format != AV_PIX_FMT_YUV411P) {
+        uyvyLineToPlanes(line, luma, cb, cr, width);
+        return;
+    }
+    for (int x = 0; x < width; ++x)
+        luma[x] = line[2 * x + 1];
+    for (int c = 0; c < width / 4; ++c) {
+        cb[c] = uint8_t((line[8 * c] + line[8 * c + 4] + 1) / 2);
+        cr[c] = uint8_t((line[8 * c + 2] + line[8 * c + 6] + 1) / 2);
+    }
 }
 
 bool AmtSampleCoder::fillFrame(const uint8_t* uyvy, int lines)
 {
-    if (av_frame_make_writable(m_frame) < 0)
+    if (!takeFrame())
         return false;
-    int pitch = m_inputWidth * 2;
-    if (m_inputWidth != m_codedWidth) {
-        m_squeezed.resize(size_t(m_codedWidth) * 2 * size_t(lines));
-        scaleUyvyRows(uyvy, m_squeezed.data(), m_inputWidth, lines, m_codedWidth, lines, pitch, m_codedWidth * 2, 0,
-                      lines);
-        uyvy = m_squeezed.data();
-        pitch = m_codedWidth * 2;
-    }
+    const int pitch = m_inputWidth * 2;
     // Surplus lines leave from the top; missing ones are black lines above the picture.
     const int skipped = std::max(0, lines - m_codedLines);
     const int blank = std::max(0, m_codedLines - lines);
-    const bool quarterChroma = m_frame->format == AV_PIX_FMT_YUV411P;
-    for (int y = 0; y < m_codedLines; ++y) {
-        uint8_t* luma = m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0];
-        uint8_t* cb = m_frame->data[1] + ptrdiff_t(y) * m_frame->linesize[1];
-        uint8_t* cr = m_frame->data[2] + ptrdiff_t(y) * m_frame->linesize[2];
-        const int chromaWidth = quarterChroma ? m_codedWidth / 4 : m_codedWidth / 2;
-        if (y < blank) {
-            std::memset(luma, 16, size_t(m_codedWidth));
-            std::memset(cb, 128, size_t(chromaWidth));
-            std::memset(cr, 128, size_t(chromaWidth));
-            continue;
-        }
-        const uint8_t* line = uyvy + ptrdiff_t(y - blank + skipped) * pitch;
-        if (quarterChroma) {
-            for (int x = 0; x < m_codedWidth; ++x)
-                luma[x] = line[2 * x + 1];
-            for (int c = 0; c < chromaWidth; ++c) {
-                cb[c] = uint8_t((line[8 * c] + line[8 * c + 4] + 1) / 2);
-                cr[c] = uint8_t((line[8 * c + 2] + line[8 * c + 6] + 1) / 2);
-            }
-        } else {
-            // A pixel pair as one little-endian word (Cb, Y0, Cr, Y1 from the low byte up), which
-            // the compiler turns into vector shuffles.
-            for (int c = 0; c < chromaWidth; ++c) {
-                uint32_t pair;
-                std::memcpy(&pair, line + 4 * c, 4);
-                cb[c] = uint8_t(pair);
-                luma[2 * c] = uint8_t(pair >> 8);
-                cr[c] = uint8_t(pair >> 16);
-                luma[2 * c + 1] = uint8_t(pair >> 24);
-            }
-        }
+    const int chromaWidth = m_frame->format == AV_PIX_FMT_YUV411P ? m_codedWidth / 4 : m_codedWidth / 2;
+    for (int y = 0; y < blank; ++y) {
+        std::memset(m_frame->data[0] + ptrdiff_t(y) * m_frame->linesize[0], 16, size_t(m_codedWidth));
+        std::memset(m_frame->data[1] + ptrdiff_t(y) * m_frame->linesize[1], 128, size_t(chromaWidth));
+        std::memset(m_frame->data[2] + ptrdiff_t(y) * m_frame->linesize[2], 128, size_t(chromaWidth));
+    }
+    const uint8_t* first = uyvy + ptrdiff_t(skipped) * pitch;
+    if (m_inputWidth == m_codedWidth) {
+        for (int y = blank; y < m_codedLines; ++y)
+            splitLine(first + ptrdiff_t(y - blank) * pitch, y);
+        return true;
+    }
+    // The squeeze keeps the lines (each output line is its source line), so that a band of lines
+    // squeezed alone is the same band of the whole squeezed picture: the band, small enough to
+    // stay in the processor's cache, is split into the planes before the next is squeezed.
+    const int squeezedPitch = m_codedWidth * 2;
+    m_squeezed.resize(size_t(squeezedPitch) * kSqueezeBandLines);
+    for (int y = blank; y < m_codedLines; y += kSqueezeBandLines) {
+        const int bandLines = std::min(kSqueezeBandLines, m_codedLines - y);
+        scaleUyvyRows(first + ptrdiff_t(y - blank) * pitch, m_squeezed.data(), m_inputWidth, bandLines, m_codedWidth,
+                      bandLines, pitch, squeezedPitch, 0, bandLines);
+        for (int k = 0; k < bandLines; ++k)
+            splitLine(m_squeezed.data() + ptrdiff_t(k) * squeezedPitch, y + k);
     }
     return true;
 }

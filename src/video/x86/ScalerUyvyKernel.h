@@ -121,11 +121,21 @@ void prefetchLine(const uint8_t* line, ptrdiff_t bytes)
         _mm_prefetch(reinterpret_cast<const char*>(line + offset), _MM_HINT_NTA);
 }
 
-// The 16-bit sums top x (128 - wy) + below x wy of `count` bytes of two source lines.
+// The 16-bit sums top x (128 - wy) + below x wy of `count` bytes of two source lines, sixteen bytes
+// at a time where AVX2 is built, then eight.
 void blendLinesVertically(const uint8_t* top, const uint8_t* below, ptrdiff_t count, int wy, int16_t* sums)
 {
-    const __m128i wTop = _mm_set1_epi16(int16_t(128 - wy)), wBelow = _mm_set1_epi16(int16_t(wy));
     ptrdiff_t i = 0;
+#if defined(__AVX2__)
+    const __m256i wTop16 = _mm256_set1_epi16(int16_t(128 - wy)), wBelow16 = _mm256_set1_epi16(int16_t(wy));
+    for (; i + 16 <= count; i += 16) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + i),
+                            _mm256_add_epi16(_mm256_mullo_epi16(t, wTop16), _mm256_mullo_epi16(b, wBelow16)));
+    }
+#endif
+    const __m128i wTop = _mm_set1_epi16(int16_t(128 - wy)), wBelow = _mm_set1_epi16(int16_t(wy));
     for (; i + 8 <= count; i += 8) {
         const __m128i t = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + i)));
         const __m128i b = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(below + i)));
