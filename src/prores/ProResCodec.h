@@ -26,7 +26,7 @@ using ProResThreadStartHook = void (*)();
 struct ProResDecoderCell;
 using ProResDecoderHandle = ProResDecoderCell*;
 
-// Creates a decoder with its worker pool: threadCount below 1 means one worker per usable
+// Creates a decoder with its worker pool: threadCount below 1 means two workers per usable
 // processor; at most 64. Returns null (after reporting why) when the pool cannot be built.
 ProResDecoderHandle createProResDecoder(int32_t threadCount, ProResThreadStartHook startHook);
 

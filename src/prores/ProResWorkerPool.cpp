@@ -22,8 +22,17 @@ int32_t usableProcessorCount()
     return usableProcessorCount(logicalProcessorCount(), activeCount);
 }
 
+int32_t automaticWorkerCount(int32_t processors)
+{
+    // Every pass of a frame ends with all workers idle and starts by waking them together. With
+    // one worker per processor, the woken workers were often queued on the processors that woke
+    // them while another stayed idle for much of the pass (a 1080p frame on two processors took
+    // about 1.4 of them and a third more time); two per processor keep every processor busy.
+    return std::min(2 * processors, kProResMaxThreads);
+}
+
 ProResWorkerPool::ProResWorkerPool(int32_t threads, ProResThreadStartHook startHook, ProResWorkerFactory factory)
-    : configured_(std::min(threads < 1 ? usableProcessorCount() : threads, kProResMaxThreads)),
+    : configured_(std::min(threads < 1 ? automaticWorkerCount(usableProcessorCount()) : threads, kProResMaxThreads)),
       startHook_(startHook), factory_(std::move(factory))
 {
 }

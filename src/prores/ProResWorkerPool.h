@@ -24,7 +24,7 @@ public:
 // Makes the per-thread context of a starting worker; null when it cannot be allocated.
 using ProResWorkerFactory = std::function<std::unique_ptr<ProResWorker>()>;
 
-// The processor count the pool uses for a thread count below 1: the logical processors, but no
+// The processors a pool counts on for a thread count below 1: the logical processors, but no
 // more than the processors this process may run on; at least 1.
 int32_t usableProcessorCount();
 int32_t usableProcessorCount(int32_t processors, int32_t activeProcessors);
@@ -33,9 +33,13 @@ inline constexpr int32_t kProResMaxThreads = 64;
 
 class ProResWorkerPool;
 
-// Starts min(threads, 64) workers (a count below 1: usableProcessorCount()) and returns once
-// each has made its context and run the start hook. Null, with nothing left running, when a
-// thread or a context cannot be made.
+// The workers a pool starts for a thread count below 1 on `processors` usable processors: two
+// for each, at most 64.
+int32_t automaticWorkerCount(int32_t processors);
+
+// Starts min(threads, 64) workers (a count below 1: automaticWorkerCount(usableProcessorCount()))
+// and returns once each has made its context and run the start hook. Null, with nothing left
+// running, when a thread or a context cannot be made.
 std::unique_ptr<ProResWorkerPool> createProResWorkerPool(int32_t threads, ProResThreadStartHook startHook,
                                                          ProResWorkerFactory factory);
 

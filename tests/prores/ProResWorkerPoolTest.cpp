@@ -69,7 +69,8 @@ TEST(ProResWorkerPool, ThreadCountsAndStartHook)
     auto automatic = createProResWorkerPool(0, nullptr, loggingFactory(log));
     overrideLogicalProcessorCount(0);
     ASSERT_NE(nullptr, automatic);
-    EXPECT_EQ(1, automatic->threadCount());
+    EXPECT_EQ(2, automatic->threadCount()); // two workers a processor
+    EXPECT_EQ(64, automaticWorkerCount(40));
 }
 
 TEST(ProResWorkerPool, RunsEveryJobOnceFrameAfterFrame)
