@@ -123,13 +123,14 @@ struct ShortCode {
 };
 using ShortCodes = std::array<ShortCode, size_t(1) << kPrefixBits>;
 
+// The tables of the first Count codebooks of `books`.
 template <size_t Count, size_t N>
-constexpr std::array<ShortCodes, Count> shortCodes(const BookClasses<N>& classes)
+constexpr std::array<ShortCodes, Count> shortCodes(const std::array<Codebook, N>& books)
 {
     std::array<ShortCodes, Count> tables{};
     for (size_t i = 0; i < Count; ++i) {
         for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
-            const Codeword codeword = parseCodeword(classes.book[i], prefix << (32 - kPrefixBits));
+            const Codeword codeword = parseCodeword(books[i], prefix << (32 - kPrefixBits));
             if (codeword.length <= kPrefixBits)
                 tables[i][prefix] = {uint8_t(codeword.length), uint16_t(codeword.value)};
         }
@@ -137,7 +138,8 @@ constexpr std::array<ShortCodes, Count> shortCodes(const BookClasses<N>& classes
     return tables;
 }
 
-constexpr std::array<ShortCodes, kRunClasses.count> kShortRuns = shortCodes<kRunClasses.count>(kRunClasses);
+constexpr std::array<ShortCodes, 4> kShortDcs = shortCodes<4>(kDcBooks);
+constexpr std::array<ShortCodes, kRunClasses.count> kShortRuns = shortCodes<kRunClasses.count>(kRunClasses.book);
 
 // Short level codewords with their sign bit in one lookup: the entry's length counts the
 // sign, its value is the signed coefficient and magnitude its size (0 length: the codeword and
@@ -260,7 +262,15 @@ bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
     uint32_t magnitude = 3;
     bool negative = false;
     for (int32_t block = 1; block < blocks; ++block) {
-        if (!decodeCodeword(reader, kDcBooks[std::min(magnitude, 3u)], code))
+        // As for the AC pairs below: the short table is read from the window's top bits, which
+        // every codeword leaves there, before the refill fills below them.
+        const uint32_t book = std::min(magnitude, 3u);
+        const ShortCode dcCode = kShortDcs[book][size_t(reader.window >> (64 - kPrefixBits))];
+        refillBits(reader);
+        code = dcCode.value;
+        if (__builtin_expect(dcCode.length != 0, 1))
+            skipBits(reader, dcCode.length);
+        else if (!decodeCodeword(reader, kDcBooks[book], code))
             return false;
         magnitude = (code + 1) >> 1;
         negative = code == 0 ? false : negative != bool(code & 1);
@@ -273,25 +283,26 @@ bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
     const uint32_t end = uint32_t(scanPositions) << log2Blocks;
     const uint32_t codedEnd = uint32_t(64) << log2Blocks;
     const uint32_t blockMask = uint32_t(blocks - 1);
-    uint32_t state = stateAfter(4, 2) << kPrefixBits; // the codebooks of a run of 4 and a level of 2
+    const uint32_t* stateEntries = kPairs.data() + (stateAfter(4, 2) << kPrefixBits); // the codebooks of a run of 4 and a level of 2
     for (uint32_t t = uint32_t(blocks); t < end;) {
         // One refill serves several pairs, each read from the window's top kPrefixBits bits: a
         // refill per pair would put its load in the chain that every coefficient waits on.
         refillBits(reader);
         for (int32_t k = 0; k < kPairsPerRefill && t < end; ++k, ++t) {
-            const uint32_t pair = kPairs[state + size_t(reader.window >> (64 - kPrefixBits))];
+            const uint32_t pair = stateEntries[size_t(reader.window >> (64 - kPrefixBits))];
             uint32_t run = (pair >> 6) & 15;
             int32_t value;
             if (__builtin_expect((pair & kPairLengthMask) != 0 && run < end - t, 1)) {
                 skipBits(reader, int32_t(pair & kPairLengthMask));
                 value = int32_t(pair << (25 - kPairValueShift)) >> 25;
-                state = pair >> kPairStateShift;
+                stateEntries = kPairs.data() + (pair >> kPairStateShift);
             } else {
                 // The run and the level one at a time, from a full window: either is long, or
                 // the run ends the kept positions. Long codewords refill again.
                 refillBits(reader);
-                const uint32_t runClass = (state >> kPrefixBits) / kLevelClasses.count;
-                const uint32_t levelClass = (state >> kPrefixBits) % kLevelClasses.count;
+                const uint32_t state = uint32_t(stateEntries - kPairs.data()) >> kPrefixBits;
+                const uint32_t runClass = state / kLevelClasses.count;
+                const uint32_t levelClass = state % kLevelClasses.count;
                 const ShortCode runCode = kShortRuns[runClass][size_t(reader.window >> (64 - kPrefixBits))];
                 run = runCode.value;
                 if (runCode.length != 0)
@@ -314,7 +325,7 @@ bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
                     skipBits(reader, 1);
                     value = int32_t((magnitude ^ sign) - sign);
                 }
-                state = stateAfter(run, magnitude) << kPrefixBits;
+                stateEntries = kPairs.data() + (stateAfter(run, magnitude) << kPrefixBits);
                 refillBits(reader); // the window full again for the pairs left of this refill
             }
             t += run;
