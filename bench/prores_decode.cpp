@@ -1,6 +1,7 @@
 // Whole-frame ProRes decoding: a 1080p HQ and a UHD HQ frame made by FFmpeg (test pattern with
 // noise, so that the frames come near the HQ budget, and the plain test pattern, whose easy
-// content codes to a fraction of it), decoded single-threaded and with the
+// content codes to a fraction of it; at 1080p also heavier noise, that of a noisy camera, which
+// fills the budget with more and larger coefficients), decoded single-threaded and with the
 // decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
 // with its alpha to "y416" and to 8-bit ARGB. FFmpeg's own decoder runs beside them on the same
 // HQ frames with the same thread counts (frame and slice threading), its planes packed into the
@@ -41,23 +42,31 @@ struct Clip {
     std::vector<uint8_t> frame;
 };
 
-// Made once per size, profile (3 HQ, 4 4444 with alpha) and content in a folder that the program
-// leaves behind for the FFmpeg comparison.
-const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = true)
+// The content of a frame: the filter over the test pattern and the file name's suffix.
+struct Content {
+    const char* filter;
+    const char* suffix;
+};
+// By content index: 0 easy, 1 noisy, 2 noisier.
+constexpr Content kContents[] = {{"null", "_easy"}, {"noise=alls=8:allf=t", ""}, {"noise=alls=20:allf=t+u", "_noisier"}};
+
+// Made once per size, profile (3 HQ, 4 4444 with alpha) and content index in a folder that the
+// program leaves behind for the FFmpeg comparison.
+const Clip& proResFrame(int width, int height, int profile = 3, int64_t content = 1)
 {
-    static std::map<std::tuple<int, int, bool>, Clip> clips;
-    Clip& clip = clips[{width, profile, noisy}];
+    static std::map<std::tuple<int, int, int64_t>, Clip> clips;
+    Clip& clip = clips[{width, profile, content}];
     if (!clip.frame.empty())
         return clip;
     const std::string folder = (std::filesystem::temp_directory_path() / "tsy_prores_bench").string();
     std::filesystem::create_directories(folder);
     const std::string stem = folder + (profile == 4 ? "/4444_" : "/hq") + std::to_string(width) + "x" +
-                             std::to_string(height) + (noisy ? "" : "_easy");
+                             std::to_string(height) + kContents[content].suffix;
     clip.movie = stem + ".mov";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string pixels = profile == 4 ? "yuva444p10le" : "yuv422p10le";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v 1 -vf " + (noisy ? "noise=alls=8:allf=t" : "null") + " -pix_fmt " + pixels +
+                               ":r=25 -frames:v 1 -vf " + kContents[content].filter + " -pix_fmt " + pixels +
                                " -c:v prores_ks -profile:v " + std::to_string(profile) + " " + clip.movie +
                                " && ffmpeg -v error -y -i " + clip.movie + " -c:v copy -f image2 " + stem +
                                "_%03d.bin";
@@ -70,11 +79,11 @@ const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = tru
 }
 
 // Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy"),
-// content (1 noisy, 0 easy).
+// content index (kContents).
 void BM_DecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = proResFrame(width, height, 3, state.range(4) != 0);
+    const Clip& clip = proResFrame(width, height, 3, state.range(4));
     if (clip.frame.empty()) {
         state.SkipWithError("ffmpeg could not make the frame");
         return;
@@ -103,7 +112,7 @@ void BM_DecodeHqFrame(benchmark::State& state)
 const std::vector<std::vector<int64_t>> kHqCases = {
     {1920, 1080, 1, 0, 1}, {1920, 1080, 0, 0, 1}, {1920, 1080, 1, 1, 1}, {1920, 1080, 0, 1, 1},
     {3840, 2160, 1, 0, 1}, {3840, 2160, 0, 0, 1}, {1920, 1080, 1, 0, 0}, {1920, 1080, 0, 0, 0},
-    {3840, 2160, 1, 0, 0}, {3840, 2160, 0, 0, 0},
+    {3840, 2160, 1, 0, 0}, {3840, 2160, 0, 0, 0}, {1920, 1080, 1, 0, 2}, {1920, 1080, 0, 0, 2},
 };
 const std::vector<std::string> kHqArgNames = {"width", "height", "threads", "2vuy", "noisy"};
 
@@ -121,7 +130,7 @@ BENCHMARK(BM_DecodeHqFrame)->Apply(hqCases);
 void BM_FFmpegDecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = proResFrame(width, height, 3, state.range(4) != 0);
+    const Clip& clip = proResFrame(width, height, 3, state.range(4));
     PeerPacker packer(state.range(3) == 0 ? PeerPacker::V210 : PeerPacker::TwoVuy, width, height);
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PRORES);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
@@ -240,7 +249,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < arguments.size(); ++i)
             named += "/" + kHqArgNames[i] + ":" + std::to_string(arguments[i]);
         const std::string name = std::to_string(arguments[0]) + "x" + std::to_string(arguments[1]) +
-                                 (arguments[4] ? " noisy" : " easy") + (arguments[3] ? " to 2vuy, " : " to v210, ") +
+                                 (arguments[4] == 2 ? " noisier" : arguments[4] ? " noisy" : " easy") + (arguments[3] ? " to 2vuy, " : " to v210, ") +
                                  (arguments[2] ? "one thread" : "the pool");
         cases.push_back({"BM_DecodeHqFrame" + named + "/real_time", "BM_FFmpegDecodeHqFrame" + named + "/real_time", name});
     }

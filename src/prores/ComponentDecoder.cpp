@@ -31,8 +31,6 @@ constexpr std::array<Codebook, N> unpackAll(const uint8_t (&codebooks)[N])
 }
 
 constexpr std::array<Codebook, 4> kDcBooks = unpackAll(kProResDcCodebooks);
-constexpr std::array<Codebook, 16> kRunBooks = unpackAll(kProResRunCodebooks);
-constexpr std::array<Codebook, 10> kLevelBooks = unpackAll(kProResLevelCodebooks);
 
 struct Codeword {
     int32_t length;
@@ -74,7 +72,50 @@ inline __attribute__((always_inline)) bool decodeCodeword(SliceBitReader& reader
 
 // Short codewords in one lookup: for each codebook and each value of the next kPrefixBits
 // bits, the length (0 when the codeword is longer or does not start there) and the value.
-constexpr int32_t kPrefixBits = 8;
+// Nine bits: about 97% of the run-and-level pairs of a noisy picture fit (93% in eight), and
+// each that does not costs a mispredicted branch and two lookups more.
+constexpr int32_t kPrefixBits = 9;
+
+// The run and level codebook tables name only a few distinct codebooks each: the decoder keeps
+// its tables by class, one per distinct codebook.
+template <size_t N>
+struct BookClasses {
+    std::array<uint8_t, N> classOf{}; // by table index
+    std::array<Codebook, N> book{};   // by class, the first `count`
+    size_t count = 0;
+};
+
+template <size_t N>
+constexpr BookClasses<N> bookClasses(const uint8_t (&codebooks)[N])
+{
+    BookClasses<N> classes{};
+    std::array<uint8_t, N> descriptors{};
+    for (size_t i = 0; i < N; ++i) {
+        size_t c = 0;
+        while (c < classes.count && descriptors[c] != codebooks[i])
+            ++c;
+        if (c == classes.count) {
+            descriptors[c] = codebooks[i];
+            classes.book[c] = unpack(codebooks[i]);
+            ++classes.count;
+        }
+        classes.classOf[i] = uint8_t(c);
+    }
+    return classes;
+}
+
+constexpr BookClasses<16> kRunClasses = bookClasses(kProResRunCodebooks);     // by min(run, 15)
+constexpr BookClasses<10> kLevelClasses = bookClasses(kProResLevelCodebooks); // by min(level, 9)
+
+// The coding state of the AC loop: the run class (by the previous run) and the level class (by
+// the previous level), numbered run class x level classes + level class.
+constexpr size_t kStates = kRunClasses.count * kLevelClasses.count;
+
+constexpr uint32_t stateAfter(uint32_t run, uint32_t magnitude)
+{
+    return uint32_t(kRunClasses.classOf[std::min(run, 15u)] * kLevelClasses.count +
+                    kLevelClasses.classOf[std::min(magnitude, 9u)]);
+}
 
 struct ShortCode {
     uint8_t length;
@@ -82,11 +123,12 @@ struct ShortCode {
 };
 using ShortCodes = std::array<ShortCode, size_t(1) << kPrefixBits>;
 
-template <size_t N>
-constexpr std::array<ShortCodes, N> shortCodes(const std::array<Codebook, N>& books)
+// The tables of the first Count codebooks of `books`.
+template <size_t Count, size_t N>
+constexpr std::array<ShortCodes, Count> shortCodes(const std::array<Codebook, N>& books)
 {
-    std::array<ShortCodes, N> tables{};
-    for (size_t i = 0; i < N; ++i) {
+    std::array<ShortCodes, Count> tables{};
+    for (size_t i = 0; i < Count; ++i) {
         for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
             const Codeword codeword = parseCodeword(books[i], prefix << (32 - kPrefixBits));
             if (codeword.length <= kPrefixBits)
@@ -96,24 +138,25 @@ constexpr std::array<ShortCodes, N> shortCodes(const std::array<Codebook, N>& bo
     return tables;
 }
 
-constexpr std::array<ShortCodes, 16> kShortRuns = shortCodes(kRunBooks);
+constexpr std::array<ShortCodes, 4> kShortDcs = shortCodes<4>(kDcBooks);
+constexpr std::array<ShortCodes, kRunClasses.count> kShortRuns = shortCodes<kRunClasses.count>(kRunClasses.book);
 
 // Short level codewords with their sign bit in one lookup: the entry's length counts the
-// sign, its value is the signed coefficient and nextBook the level codebook it selects
-// (0 length: the codeword and sign are longer than kPrefixBits).
+// sign, its value is the signed coefficient and magnitude its size (0 length: the codeword and
+// sign are longer than kPrefixBits).
 struct SignedLevel {
     uint8_t length;
-    uint8_t nextBook;
+    uint8_t magnitude; // at most 9, all that the codebook choice looks at
     int16_t value;
 };
 using SignedLevels = std::array<SignedLevel, size_t(1) << kPrefixBits>;
 
-constexpr std::array<SignedLevels, 10> signedLevels(const std::array<Codebook, 10>& books)
+constexpr std::array<SignedLevels, kLevelClasses.count> signedLevels()
 {
-    std::array<SignedLevels, 10> tables{};
-    for (size_t i = 0; i < books.size(); ++i) {
+    std::array<SignedLevels, kLevelClasses.count> tables{};
+    for (size_t i = 0; i < tables.size(); ++i) {
         for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
-            const Codeword codeword = parseCodeword(books[i], prefix << (32 - kPrefixBits));
+            const Codeword codeword = parseCodeword(kLevelClasses.book[i], prefix << (32 - kPrefixBits));
             if (codeword.length >= kPrefixBits)
                 continue;
             const uint32_t magnitude = codeword.value + 1;
@@ -125,7 +168,53 @@ constexpr std::array<SignedLevels, 10> signedLevels(const std::array<Codebook, 1
     return tables;
 }
 
-constexpr std::array<SignedLevels, 10> kSignedLevels = signedLevels(kLevelBooks);
+constexpr std::array<SignedLevels, kLevelClasses.count> kSignedLevels = signedLevels();
+
+// A run, its level and the sign in one lookup, for each state and each value of the next
+// kPrefixBits bits where all three fit there: most pairs of noisy pictures do, and take one
+// lookup and one shift of the window. An
+// entry packs the length of the three codewords (bits 0-5, so that the window shifts by the
+// entry itself), the run (bits 6-9), the signed coefficient (bits 10-16) and the next state's
+// first entry (bits 17-31); 0 where they do not fit.
+constexpr uint32_t kPairLengthMask = 63;
+constexpr int32_t kPairValueShift = 10;
+constexpr int32_t kPairStateShift = 17;
+using PairTable = std::array<uint32_t, kStates << kPrefixBits>;
+static_assert((kStates << kPrefixBits) <= (size_t(1) << (32 - kPairStateShift)));
+
+constexpr PairTable pairTable()
+{
+    PairTable table{};
+    for (size_t state = 0; state < kStates; ++state) {
+        const Codebook& runBook = kRunClasses.book[state / kLevelClasses.count];
+        const Codebook& levelBook = kLevelClasses.book[state % kLevelClasses.count];
+        for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
+            const uint32_t top = prefix << (32 - kPrefixBits);
+            const Codeword run = parseCodeword(runBook, top);
+            const uint32_t afterRun = run.length < kPrefixBits - 1 ? top << run.length : 0;
+            if (afterRun == 0)
+                continue;
+            const Codeword level = parseCodeword(levelBook, afterRun);
+            const int32_t length = run.length + level.length + 1;
+            if (length > kPrefixBits || run.value > 15 || level.value >= 63)
+                continue;
+            const uint32_t magnitude = level.value + 1;
+            const bool negative = (prefix >> (kPrefixBits - length)) & 1;
+            const int32_t value = negative ? -int32_t(magnitude) : int32_t(magnitude);
+            table[(state << kPrefixBits) + prefix] = uint32_t(length) | run.value << 6 |
+                                                     (uint32_t(value) & 0x7F) << kPairValueShift |
+                                                     stateAfter(run.value, magnitude) << (kPairStateShift + kPrefixBits);
+        }
+    }
+    return table;
+}
+
+constexpr PairTable kPairs = pairTable();
+
+// The pairs read from one refill: it leaves at least 56 bits in the window, and each pair of
+// the table takes at most kPrefixBits.
+constexpr int32_t kPairsPerRefill = 4;
+static_assert((kPairsPerRefill - 1) * kPrefixBits + kPrefixBits <= 56);
 
 } // namespace
 
@@ -173,7 +262,15 @@ bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
     uint32_t magnitude = 3;
     bool negative = false;
     for (int32_t block = 1; block < blocks; ++block) {
-        if (!decodeCodeword(reader, kDcBooks[std::min(magnitude, 3u)], code))
+        // As for the AC pairs below: the short table is read from the window's top bits, which
+        // every codeword leaves there, before the refill fills below them.
+        const uint32_t book = std::min(magnitude, 3u);
+        const ShortCode dcCode = kShortDcs[book][size_t(reader.window >> (64 - kPrefixBits))];
+        refillBits(reader);
+        code = dcCode.value;
+        if (__builtin_expect(dcCode.length != 0, 1))
+            skipBits(reader, dcCode.length);
+        else if (!decodeCodeword(reader, kDcBooks[book], code))
             return false;
         magnitude = (code + 1) >> 1;
         negative = code == 0 ? false : negative != bool(code & 1);
@@ -186,41 +283,54 @@ bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
     const uint32_t end = uint32_t(scanPositions) << log2Blocks;
     const uint32_t codedEnd = uint32_t(64) << log2Blocks;
     const uint32_t blockMask = uint32_t(blocks - 1);
-    uint32_t runBook = 4;
-    uint32_t levelBook = 2;
-    for (uint32_t t = uint32_t(blocks); t < end; ++t) {
-        // Every path through a codeword leaves at least 16 bits in the window, so the short
-        // tables are read from its top 8 bits without waiting for the refill (which only fills
-        // below them). One refill serves a short run, a short level and the sign; long
-        // codewords refill again.
-        const ShortCode runCode = kShortRuns[runBook][size_t(reader.window >> (64 - kPrefixBits))];
+    const uint32_t* stateEntries = kPairs.data() + (stateAfter(4, 2) << kPrefixBits); // the codebooks of a run of 4 and a level of 2
+    for (uint32_t t = uint32_t(blocks); t < end;) {
+        // One refill serves several pairs, each read from the window's top kPrefixBits bits: a
+        // refill per pair would put its load in the chain that every coefficient waits on.
         refillBits(reader);
-        uint32_t run = runCode.value;
-        if (__builtin_expect(runCode.length != 0, 1))
-            skipBits(reader, runCode.length);
-        else if (!decodeCodeword(reader, kRunBooks[runBook], run))
-            return endsHere(reader);
-        if (run >= end - t)
-            return run < codedEnd - t && dataBitsLeft(reader) >= 0;
-        t += run;
-        runBook = std::min(run, 15u);
+        for (int32_t k = 0; k < kPairsPerRefill && t < end; ++k, ++t) {
+            const uint32_t pair = stateEntries[size_t(reader.window >> (64 - kPrefixBits))];
+            uint32_t run = (pair >> 6) & 15;
+            int32_t value;
+            if (__builtin_expect((pair & kPairLengthMask) != 0 && run < end - t, 1)) {
+                skipBits(reader, int32_t(pair & kPairLengthMask));
+                value = int32_t(pair << (25 - kPairValueShift)) >> 25;
+                stateEntries = kPairs.data() + (pair >> kPairStateShift);
+            } else {
+                // The run and the level one at a time, from a full window: either is long, or
+                // the run ends the kept positions. Long codewords refill again.
+                refillBits(reader);
+                const uint32_t state = uint32_t(stateEntries - kPairs.data()) >> kPrefixBits;
+                const uint32_t runClass = state / kLevelClasses.count;
+                const uint32_t levelClass = state % kLevelClasses.count;
+                const ShortCode runCode = kShortRuns[runClass][size_t(reader.window >> (64 - kPrefixBits))];
+                run = runCode.value;
+                if (runCode.length != 0)
+                    skipBits(reader, runCode.length);
+                else if (!decodeCodeword(reader, kRunClasses.book[runClass], run))
+                    return endsHere(reader);
+                if (run >= end - t)
+                    return run < codedEnd - t && dataBitsLeft(reader) >= 0;
 
-        const SignedLevel levelCode = kSignedLevels[levelBook][size_t(reader.window >> (64 - kPrefixBits))];
-        int32_t value = levelCode.value;
-        if (__builtin_expect(levelCode.length != 0, 1)) {
-            skipBits(reader, levelCode.length);
-            levelBook = levelCode.nextBook;
-        } else {
-            uint32_t level;
-            if (!decodeCodeword(reader, kLevelBooks[levelBook], level))
-                return false;
-            level += 1;
-            const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
-            skipBits(reader, 1);
-            value = int32_t((level ^ sign) - sign);
-            levelBook = std::min(level, 9u);
+                const SignedLevel levelCode = kSignedLevels[levelClass][size_t(reader.window >> (64 - kPrefixBits))];
+                value = levelCode.value;
+                uint32_t magnitude = levelCode.magnitude;
+                if (levelCode.length != 0) {
+                    skipBits(reader, levelCode.length);
+                } else {
+                    if (!decodeCodeword(reader, kLevelClasses.book[levelClass], magnitude))
+                        return false;
+                    magnitude += 1;
+                    const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
+                    skipBits(reader, 1);
+                    value = int32_t((magnitude ^ sign) - sign);
+                }
+                stateEntries = kPairs.data() + (stateAfter(run, magnitude) << kPrefixBits);
+                refillBits(reader); // the window full again for the pairs left of this refill
+            }
+            t += run;
+            coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(value);
         }
-        coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(value);
     }
     // Every kept position was coded: a reduced decode ignores the rest, a full one must be at
     // the end of the data.

@@ -1,5 +1,7 @@
 #include "prores/ComponentDecoder.h"
 #include "prores/ProResTables.h"
+#include "prores/SliceWriter.h"
+#include "../support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,45 @@ TEST(ComponentDecoder, RejectsMissingAndOverlongCodewords)
     const std::vector<uint8_t> longCode = {0x00, 0x00, 0x08, 0xFF, 0xFF, 0xFF};
     initBitReader(reader, longCode.data(), int32_t(longCode.size()));
     EXPECT_FALSE(readCodeword(reader, 0x04, value));
+}
+
+// Components the encoder's slice writer codes read back exactly, from sparse to dense and from
+// small levels to large, so that every state of the decoder's tables meets short and long runs
+// and levels; at every block count and block spacing the slice decoder uses.
+TEST(ComponentDecoder, WrittenComponentsReadBack)
+{
+    const struct {
+        uint32_t nonZeroIn; // one value in this many is not zero
+        uint32_t largest;   // the largest magnitude
+    } mixes[] = {{1, 2}, {1, 12}, {2, 40}, {3, 300}, {12, 6}, {40, 3000}};
+    const struct {
+        int32_t log2Blocks, log2Stride;
+    } layouts[] = {{5, 6}, {4, 7}, {5, 7}, {2, 6}, {0, 6}};
+    SeededRandom random(2417);
+    for (const auto& mix : mixes) {
+        for (const auto& layout : layouts) {
+            const int32_t blocks = 1 << layout.log2Blocks, stride = 1 << layout.log2Stride;
+            std::vector<int16_t> folded(size_t(blocks * stride), 0), decoded(folded.size(), 0);
+            for (int32_t b = 0; b < blocks; ++b) {
+                for (int32_t i = 0; i < 64; ++i) {
+                    if (random() % mix.nonZeroIn == 0)
+                        folded[size_t(b * stride + i)] = int16_t((1 + random() % mix.largest) << 1 | random() % 2);
+                }
+            }
+            std::vector<uint8_t> out(40000, 0);
+            ComponentStatistics stats;
+            SliceBitWriter writer;
+            initSliceBitWriter(writer, out.data(), int32_t(out.size()));
+            writeComponent(stats, folded.data(), stride, blocks, kProResProgressiveScan, writer);
+            SliceBitReader reader;
+            initBitReader(reader, out.data(), int32_t(writer.position - writer.start));
+            ASSERT_TRUE(decodeComponent(reader, decoded.data(), layout.log2Blocks, 64, layout.log2Stride,
+                                        kProResProgressiveScan))
+                << mix.nonZeroIn << " " << mix.largest << " " << blocks;
+            for (size_t i = 0; i < folded.size(); ++i) {
+                const int v = folded[i];
+                ASSERT_EQ((v & 1) ? -(v >> 1) : (v >> 1), decoded[i]) << i << " " << mix.largest << " " << blocks;
+            }
+        }
+    }
 }
