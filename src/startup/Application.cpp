@@ -38,6 +38,7 @@
 #include "startup/StartupSteps.h"
 #include "startup/SystemCaptureServices.h"
 #include "startup/SystemReport.h"
+#include "startup/TerminationSignals.h"
 #include "startup/TessarayDriveList.h"
 #include "system/FanControl.h"
 #include "system/GarminReceiver.h"
@@ -201,6 +202,8 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     // A widget application, so that the operator's message boxes and the colour chooser can
     // be shown beside the QML window.
     QApplication app(argc, argv);
+    // Lives until the shutdown that a signal asks for is over, so that a second one cuts it short.
+    const TerminationSignals terminationSignals;
     installColorChooser(chooseColorDialog);
     // Without OpenGL (a virtual display, a remote session) the window is drawn in software.
     if (!QOpenGLContext().create())

@@ -37,6 +37,9 @@
 //                                       it, or with 0 until something else stops the take, and
 //                                       quits; the first <encoders> encoders pace the card's
 //                                       clock, all unless given
+//   ApplicationProbe <folder> record-input-terminated <frames>
+//                                       the same, but once the take has that many frames the
+//                                       program is sent SIGTERM in place of the stop click
 //   ApplicationProbe <folder> set-up-play-every
 //                                       the same, then sets every channel up to play a
 //                                       1080p59.94 movie (EveryChannelPlaying.h) and quits
@@ -272,6 +275,8 @@ int main(int argc, char** argv)
         if (mode == "record-input")
             return recordFromTheFirstInput(ui, number,
                                            files.size() > 1 ? std::optional<size_t>(std::stoul(files[1])) : std::nullopt);
+        if (mode == "record-input-terminated")
+            return recordFromTheFirstInput(ui, number, std::nullopt, TakeEnd::TerminationSignal);
         if (mode == "set-up-play-every")
             return setUpEveryChannelToPlay(ui);
         if (mode == "play-every")
@@ -329,7 +334,7 @@ int main(int argc, char** argv)
     // A card whose inputs wait for a tick as the program sets them up has its clock ticking
     // from the start.
     const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "set-up-master-clock" || mode == "record-input" ||
-                         mode == "set-up-by-touch";
+                         mode == "record-input-terminated" || mode == "set-up-by-touch";
     if (ticking)
         startCardClock();
     // So do a Bluefish444-shaped card's inputs when the program then plays.

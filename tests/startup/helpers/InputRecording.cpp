@@ -12,12 +12,15 @@
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,7 +61,7 @@ void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std:
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
 }
 
-void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders)
+void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders, TakeEnd end)
 {
     ChannelUIManager* channel = firstRecordingChannel(ui);
     if (!channel)
@@ -91,7 +94,26 @@ void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pa
          }},
         {"the take starts", recording, [] { return true; }},
     };
-    if (frames > 0)
+    if (frames > 0 && end == TakeEnd::TerminationSignal) {
+        // The program is asked to end from outside, as a service manager does; what it does
+        // then is its own shutdown's, which the run only waits for.
+        steps.push_back({"the take records its frames",
+                         [capture, frames] {
+                             return elapsedFrames(*capture) >= uint32_t(frames) &&
+                                    !capture->recordFileListXml().empty();
+                         },
+                         [note, list, elapsed] {
+                             note();
+                             writeResultFile("list.xml", *list);
+                             writeResultFile("takes.txt", std::to_string(*elapsed) + "\n");
+                             // The shutdown waits for the take's last frames, which the clock
+                             // then ticks in at its own pace, as a card's does.
+                             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                              [] { setCardClockCondition({}); });
+                             return kill(getpid(), SIGTERM) == 0;
+                         }});
+        steps.push_back({"the program ends", [] { return false; }, [] { return true; }});
+    } else if (frames > 0)
         steps.push_back({"the take records its frames",
                          [capture, frames] {
                              return elapsedFrames(*capture) >= uint32_t(frames) &&

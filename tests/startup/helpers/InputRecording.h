@@ -12,6 +12,8 @@
 // - (`frames` == 0) waits until something else stops the take, with the board's clock ticking
 //   slowly meanwhile (a take that stops without a click is what that run is for), then notes
 //   the message the window shows into "popup.txt".
+// With `end` TerminationSignal the run sends the program SIGTERM in place of the stop click, once
+// the take has `frames` frames, and leaves the rest to the program's own shutdown.
 // The first board runs on a manual clock, ticked from the start at its own pace
 // (CardClockPace.h); from the record click on a frame at a time, each once the last is all but
 // written by the first `pacingEncoders` encoders (all unless given): an H.264 encoder holds the
@@ -27,4 +29,7 @@
 class UIManager;
 
 void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std::string& codec);
-void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders = std::nullopt);
+enum class TakeEnd { StopButton, TerminationSignal };
+
+void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pacingEncoders = std::nullopt,
+                             TakeEnd end = TakeEnd::StopButton);

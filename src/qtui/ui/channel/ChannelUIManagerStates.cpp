@@ -8,7 +8,18 @@
 #include "qtui/ui/channel/ChannelRemoteDeck.h"
 #include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/channel/ClipManagerView.h"
+#include "base/LoggedWait.h"
 #include "settings/EncodeSettings.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// How often the end of the program looks whether a stopped take has closed its files.
+constexpr uint32_t kStopPollMs = 10;
+
+} // namespace
 
 bool ChannelUIManager::isRemoteView(State state)
 {
@@ -115,6 +126,20 @@ void ChannelUIManager::stop()
 {
     if (m_state == InvalidState)
         return;
+    // A take still running as the program ends is stopped as its stop button stops it, and its
+    // files are closed before the engine is unloaded: an engine that is recording refuses to
+    // unload, and the take would be left as a crash leaves it.
+    if (m_capture && (m_capture->isRecording() || m_capture->isRecPaused())) {
+        m_capture->stopRecord(true);
+        loggedWait("ChannelUIManager::stop", "the take to close its files", [this](uint32_t sliceMs) {
+            for (uint32_t waited = 0; waited < sliceMs; waited += kStopPollMs) {
+                if (!m_capture->isRecording() && !m_capture->isRecPaused())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
+            }
+            return false;
+        });
+    }
     if (m_state == CaptureState)
         leaveCapture(InvalidState);
     else if (m_state == PlaybackState)
