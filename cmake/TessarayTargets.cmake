@@ -5,6 +5,13 @@ set(TSY_WARNINGS -Wall -Wextra)
 if(TSY_WERROR)
   list(APPEND TSY_WARNINGS -Werror)
 endif()
+# The tests' own code, optimised by g++ 12, draws its known false reports of the string and
+# array bounds checks on inlined copies of std::string and std::vector; the program's sources
+# keep those checks.
+set(TSY_TEST_WARNINGS ${TSY_WARNINGS})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND TSY_TEST_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+endif()
 
 if(TSY_SANITIZE)
   add_compile_options(-fsanitize=${TSY_SANITIZE} -fno-omit-frame-pointer)
@@ -76,8 +83,8 @@ function(tsy_tests folder)
     return()
   endif()
   add_executable(tsy_${name}_tests ${sources})
-  set_target_properties(tsy_${name}_tests PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
-  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_target_properties(tsy_${name}_tests PROPERTIES UNITY_BUILD ${TSY_UNITY_TESTS})
+  if(TSY_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # As for the libraries: test fixtures in a file's anonymous namespace are bases of its tests.
     target_compile_options(tsy_${name}_tests PRIVATE -Wno-subobject-linkage)
   endif()
@@ -87,7 +94,7 @@ function(tsy_tests folder)
     # Without a time stamp in it the precompiled header can be taken from the compiler cache.
     target_compile_options(tsy_${name}_tests PRIVATE -Xclang -fno-pch-timestamp)
   endif()
-  target_compile_options(tsy_${name}_tests PRIVATE ${TSY_WARNINGS})
+  target_compile_options(tsy_${name}_tests PRIVATE ${TSY_TEST_WARNINGS})
   if(TSY_SANITIZE AND NOT ARG_MAKES_MEDIA)
     # A suite's own code is glue around the libraries, which keep their optimisation; under a
     # sanitizer the optimiser takes most of a test source's compile time. A suite that makes the
@@ -120,6 +127,7 @@ function(tsy_benchmark name)
   add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_compile_options(bench_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  add_dependencies(benchmarks bench_${name})
 endfunction()
 
 # tsy_side_library(<folder> <name> <source> DEPS <targets>...)

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)" --target tessaray
+./scripts/build-program.sh
 
 # The program keeps its folders (logs, dump, projects ...) below its working folder.
 mkdir -p run

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is needed, then judges the code in three builds, each configured and built once:
+# - the build the program ships as, built as the run command builds it (scripts/build-program.sh:
+#   g++, Release, every source on its own, warnings as errors), with the benchmarks, which are
+#   compiled here alone, and the test suites (batched) of the checks it runs: the whole-program
+#   suites (the program under Xvfb, driven through its window, its protocols and its cards), the
+#   recording matrices and the other checks of what a file holds;
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
-#   targets share its objects), with the benchmarks, that runs the whole test suite but the
-#   recording matrices and the other long checks of what a file holds;
-# - the threading-core suites again under ThreadSanitizer (g++);
-# - the build the program ships as (g++, Release) with the checks of what a file holds, the
-#   recording matrices among them;
+#   targets share its objects) that runs every other suite, and the whole-program runs that start,
+#   quit and restart the program under the leak checker;
+# - the threading-core suites again under ThreadSanitizer (g++), with those same whole-program
+#   runs, whose check there is that quitting or restarting ends every thread;
 # then gives every fuzz target a short run over its seeds and past crashes. Fails on any
 # failure. Debug information is line tables only, which is what the sanitizers' reports need, and
-# each library and test suite is compiled in batches of sources.
+# the sanitized builds compile each library and test suite in batches of sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,9 +30,11 @@ export QT_QPA_PLATFORM=offscreen
 configure() { # <dir> <sanitizers> [cmake options...]
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_SANITIZE="$2" "${@:3}"
+    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_BUILD_BENCH=OFF -DTSY_SANITIZE="$2" "${@:3}"
 }
 
+# The whole program, started as a user starts it (its window, its protocols, its cards).
+whole_program='^Application\.'
 # The checks of what a file holds: a raster, a codec's sizes, a picture or a sound that a peer
 # reads back. The colour matrix of the generator's still is such a check: the recorded bars (the
 # v210 still at 1080) and the generator's own suite (a still converted from UHD).
@@ -37,47 +43,39 @@ format_checks+='|^EncodeMgr\.(DnxhrAtUhd|RecordsBarsAndToneToAnAvi|ConstantRateP
 format_checks+='|^CfhdDecoder\.TakesPicturesUpToDci4k$'
 # The first playback and the caption playback judge what the card aired of whole files.
 format_checks+='|^(FirstPlayback|CaptionPlayback)\.'
-# Checks of what a file holds that run on the build the program ships as alone: the recording
-# matrices (every codec and wrapper at every raster, judged by what FFmpeg reads of the files),
-# the takes killed while they record (judged by what is left on disk) and an XDCAM insert (judged
-# by the quality of the pictures it codes again). Each codec's and wrapper's own suites, their
-# error paths among them, run under the sanitizers.
-shipped_only='^(Recordings/RecordMatrix|Offers/RecordOfferedChoices|Codecs/OPAtomClipCodecs|Crashes/RecordKilled'
-shipped_only+='|Takes/MovKilled|XdcamMovInsert)\.'
+# The recording matrices (every codec and wrapper at every raster, judged by what FFmpeg reads
+# of the files), the takes killed while they record (judged by what is left on disk) and an
+# XDCAM insert (judged by the quality of the pictures it codes again). Each codec's and wrapper's
+# own suites, their error paths among them, run under the sanitizers.
+format_checks+='|^(Recordings/RecordMatrix|Offers/RecordOfferedChoices|Codecs/OPAtomClipCodecs|Crashes/RecordKilled'
+format_checks+='|Takes/MovKilled|XdcamMovInsert)\.'
+# Whole-program runs that the sanitizers judge too: a start and a quit hold no leak and end
+# every thread, and so does a restart.
+sanitized_program='^Application\.(StartsOnTheDefaultRigAndQuitsCleanly|RestartStartsACopyInTheSameFolder)$'
+
+echo "== The build the program ships as (g++, Release, each source on its own), with the test suites and benchmarks"
+# Its test suites are compiled in batches; the program's own sources never are.
+cmake -S . -B build/release -G Ninja -DTSY_UNITY_TESTS=ON
+./scripts/build-program.sh
+cmake --build build/release -j "$jobs" --target benchmarks tsy_startup_tests tsy_capture_tests tsy_playback_tests \
+  tsy_sdk_cfhd_tests tsy_writers_tests tsy_writers_opatom_tests
+# The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
+ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error \
+  -R "$whole_program|$format_checks" -E '_NOT_BUILT$'
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
 CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error -E "$shipped_only"
+ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error \
+  -E "$whole_program|$format_checks"
+ctest --test-dir build/asan --output-on-failure --no-tests=error -R "$sanitized_program"
 
 echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
-# The checks of what a file holds run their threads as every other recording and playback does,
-# which the threading suites record here.
-# The whole program playing a movie from the window (a clip or a playlist) or for an edit
-# controller runs too slowly under ThreadSanitizer to leave its first frame within a test's time;
-# the playback engine, the outputs, the deck control and the window's recording runs are in the
-# threading suites here.
-# The automation clients' runs (browsing the clip server, driving VDCP) and the channel driving a
-# tape deck from the window are whole-program runs of the same kind as the edit controller's; the
-# deck-control suites run their threads (the master's among them) under ThreadSanitizer.
-window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses'
-window_playback+='|AnAutomationSystemRecords|TheFirstChannelDrivesATapeDeck|APlaylistMadeTrimmedAndPlayed)'
-# The whole program on the Bluefish444- and AJA-shaped cards records and plays through the cards'
-# threads, which their own suites run under ThreadSanitizer; these whole-program runs are too slow
-# there on a loaded machine and are checked under the sanitizers above.
-card_runs='^Application\.(Bluefish|Aja)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
-  -E "$shipped_only|$format_checks|$window_playback|$card_runs"
-
-echo "== The build the program ships as (g++, Release): the checks of what a file holds"
-cmake -S . -B build/release-checks -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON \
-  -DTSY_BUILD_BENCH=OFF
-cmake --build build/release-checks -j "$jobs" --target tsy_capture_tests tsy_writers_tests tsy_writers_opatom_tests
-# The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
-ctest --test-dir build/release-checks --output-on-failure -j "$test_jobs" --no-tests=error \
-  -R "$shipped_only|$format_checks" -E '_NOT_BUILT$'
+  -E "$whole_program|$format_checks"
+ctest --test-dir build/tsan --output-on-failure --no-tests=error -R "$sanitized_program"
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
 # Every seed and past crash runs; new inputs are bounded, so that the slowest parsers take no
