@@ -6,6 +6,7 @@
 #include "capture/CaptureSystem.h"
 #include "deckctrl/AmpServerSettings.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "encode/h264/H264EngineProbe.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
 #include "library/FileScannerPool.h"
@@ -253,6 +254,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
         TSY_LOG("Tessaray System initialization error");
         return 0;
     }
+    logH264HardwareEngines();
     runSystem(app, devices, ui, view, system, options);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "system/TessaraySystem.h"
 
+#include "base/CudaContexts.h"
+#include "base/SystemInfo.h"
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
@@ -57,6 +59,9 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
     TSY_LOG("DB opened successfully");
     // The media tasks open connections of their own to the same file, reading the same drives.
     setTaskDatabase(databasePath, m_attachedDrives.get());
+    // A machine without the CUDA driver or a GPU gets no contexts, logged; that is no failure.
+    m_cudaContextsOpened = true;
+    TSY_LOG("CUDA encode contexts: %d", openCudaContexts(gpuModels()));
     m_fontLoaded = loadMemorySymbols();
     return m_fontLoaded ? TSY_OK : TSY_E_FAIL;
 }
@@ -64,10 +69,23 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
 void TessaraySystem::cleanup()
 {
     setTaskDatabase(kClipDatabaseFile, nullptr);
+    if (m_cudaContextsOpened)
+        closeCudaContexts();
+    m_cudaContextsOpened = false;
     m_driveDB->close();
     if (m_fontLoaded)
         releaseMemorySymbols();
     m_fontLoaded = false;
+}
+
+CUcontext TessaraySystem::acquireCudaContext(int& gpu) const
+{
+    return ::acquireCudaContext(gpu);
+}
+
+void TessaraySystem::releaseCudaContext(CUcontext context, int gpu) const
+{
+    ::releaseCudaContext(context, gpu);
 }
 
 std::shared_ptr<TSYThreadPool> TessaraySystem::threadPool() const

@@ -6,10 +6,11 @@
 // drive manager's list), the LTC board drivers that opened, and a reference to the video
 // devices. The start-up builds it after the cards are listed, initialises it and publishes it as
 // g_system.
+// It also makes the CUDA encode contexts of the machine's GPUs, which the NVENC engines share.
 //
-// On this platform there are no CUDA contexts, sockets to start or Direct3D object: GPU engines
-// find no context slot, and start-up needs neither of the others.
+// On this platform there are no sockets to start or Direct3D object: start-up needs neither.
 
+#include "base/CudaDriver.h"
 #include "base/TSYThreadPool.h"
 #include "base/TessarayResult.h"
 #include "library/TessarayDriveDB.h"
@@ -44,13 +45,17 @@ public:
     TessaraySystem(const TessaraySystem&) = delete;
     TessaraySystem& operator=(const TessaraySystem&) = delete;
 
-    // Opens the clip database at `databasePath` and loads the burn-in font: 0, or TSY_E_FAIL
-    // when either fails (the database first: a database that does not open touches nothing else).
+    // Opens the clip database at `databasePath`, makes the CUDA encode contexts (none, logged,
+    // without a driver or GPU) and loads the burn-in font: 0, or TSY_E_FAIL when the database or
+    // the font fails (the database first: a database that does not open touches nothing else).
     TessarayResult init(const std::string& databasePath = kClipDatabaseFile);
     // Gives back what init() took; safe on a partly initialised object.
     void cleanup();
 
     std::shared_ptr<TSYThreadPool> threadPool() const;
+    // A free CUDA encode context and its GPU index; null when every one is taken.
+    CUcontext acquireCudaContext(int& gpu) const;
+    void releaseCudaContext(CUcontext context, int gpu) const;
     TessarayDriveMgr& getDriveMgr() const { return *m_driveMgr; }
     // Flush, eject, format and check of the drive manager's drives.
     DriveOperations& getDriveOps() const { return *m_driveOps; }
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;
     bool m_fontLoaded = false;
+    bool m_cudaContextsOpened = false;
 };
 
 // The system object, published by the start-up after a successful init().

@@ -26,6 +26,8 @@ H264MachineFacts H264MachineFacts::thisMachine()
 {
     H264MachineFacts facts;
     facts.cpu6700K = is6700KCpu();
+    facts.gpuModels = ::gpuModels();
+    facts.cudaEncodeContexts = cudaContextSlotCount();
     return facts;
 }
 

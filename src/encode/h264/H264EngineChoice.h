@@ -23,8 +23,8 @@ struct H264MachineFacts {
     int bluefishDevices = 0;
     bool cpu6700K = false; // the processor name contains "6700K"
 
-    // This machine: the processor name from the system information; no GPU engine hardware is
-    // known to the system here.
+    // This machine: the processor name and GPU models from the system information and the CUDA
+    // encode contexts the system made.
     static H264MachineFacts thisMachine();
 };
 
