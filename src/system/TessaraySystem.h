@@ -1,6 +1,6 @@
 #pragma once
 // The one process-wide object that owns the machine-level services: the worker thread pool, the
-// two monitor audio engines, the drive manager with its drive operations, the volume and USB
+// two monitor audio engines, the analog line inputs (the analog audio engine of the input sources), the drive manager with its drive operations, the volume and USB
 // notifications (fed by the manager's mount-table watch and by the kernel's USB events), the
 // system's own clip-database connection (which reads the
 // drive manager's list), the LTC board drivers that opened, and a reference to the video
@@ -20,6 +20,7 @@
 #include <vector>
 
 class AttachedDriveList;
+class TessarayAnalogAudio;
 class DriveOperations;
 class TessarayAudio;
 class TessarayDriveMgr;
@@ -62,6 +63,13 @@ public:
     TessarayDriveDB& getDriveDB() const { return *m_driveDB; }
     // The engine kChannelAudioEngine or kHeadphoneAudioEngine.
     std::shared_ptr<TessarayAudio> getAudio(size_t index) const { return m_audioEngines.at(index); }
+    // Opens a device on that engine: a negative result as the engine gives it, else 0.
+    TessarayResult openAudioDevice(const std::string& hostApiName, const std::string& deviceName, size_t index);
+    // Stops that engine's device; 0.
+    TessarayResult closeAudioDevice(size_t index);
+    // The input engine of an analog device code (TessarayAnalogAudio::get), and how many opened.
+    std::shared_ptr<TessarayAudio> getAnalogAudio(int32_t code) const;
+    int getAnalogAudioCount() const;
 
     // Keeps an LTC board driver that opened until the system object is destroyed.
     void addTimecodeHw(std::shared_ptr<TessarayTimecodeHw> driver);
@@ -75,6 +83,7 @@ public:
 private:
     std::vector<std::shared_ptr<TessarayTimecodeHw>> m_timecodeHardware;
     std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
+    std::shared_ptr<TessarayAnalogAudio> m_analogAudio;
     std::unique_ptr<TessarayUnplug> m_unplug;
     std::unique_ptr<UsbEventWatcher> m_usbEvents; // feeds m_unplug
     std::unique_ptr<TessarayDriveMgr> m_driveMgr;
