@@ -129,8 +129,12 @@ TEST(H264EngineChoice, RealHardwareEnginesFailCleanlyHere)
 TEST(H264EngineChoice, RefusedHardwareSessionsGiveWayToLibx264)
 {
     ASSERT_EQ(openCudaContexts({8}, TSY_GPU_STANDIN), 4);
+    H264MachineFacts::setVideoDeviceFacts(true, 1);
     H264EngineSetup setup = H264EngineSetup::standard();
     EXPECT_EQ(setup.facts.cudaEncodeContexts, 4);
+    EXPECT_TRUE(setup.facts.cudaH264Supported);
+    EXPECT_EQ(setup.facts.bluefishDevices, 1);
+    H264MachineFacts::setVideoDeviceFacts(false, 0);
     setup.nvenc = [](const x264_param_t& settings, bool cbr, bool avid) {
         return std::make_unique<cuda_h264_encoder>(settings, cbr, avid, 4,
                                                    [] { return openNvencDeviceFrom(TSY_GPU_STANDIN); });
