@@ -7,6 +7,10 @@
 
 namespace {
 
+static_assert(MfxDecodeSession::kNone == MFX_ERR_NONE &&
+              MfxDecodeSession::kPartialAcceleration == MFX_WRN_PARTIAL_ACCELERATION &&
+              MfxDecodeSession::kMoreData == MFX_ERR_MORE_DATA && MfxDecodeSession::kMoreSurface == MFX_ERR_MORE_SURFACE);
+
 class MfxDecoder final : public MfxDecodeSession {
 public:
     explicit MfxDecoder(std::unique_ptr<MfxDispatcher> sdk) : m_sdk(std::move(sdk)) {}

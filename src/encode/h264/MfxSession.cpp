@@ -8,6 +8,9 @@
 
 namespace {
 
+static_assert(MfxSession::kNone == MFX_ERR_NONE && MfxSession::kPartialAcceleration == MFX_WRN_PARTIAL_ACCELERATION &&
+              MfxSession::kDeviceBusy == MFX_WRN_DEVICE_BUSY && MfxSession::kMoreData == MFX_ERR_MORE_DATA);
+
 class MfxEncodeSession final : public MfxSession {
 public:
     explicit MfxEncodeSession(std::unique_ptr<MfxDispatcher> sdk) : m_sdk(std::move(sdk)) {}

@@ -14,6 +14,8 @@ namespace {
 using CreateInstance = NVENCSTATUS NVENCAPI(NV_ENCODE_API_FUNCTION_LIST*);
 using MaxSupportedVersion = NVENCSTATUS NVENCAPI(uint32_t*);
 
+static_assert(NvencDevice::kSuccess == NV_ENC_SUCCESS && NvencDevice::kNeedMoreInput == NV_ENC_ERR_NEED_MORE_INPUT);
+
 constexpr int kMaxBufferSets = 8;
 constexpr uint32_t kBitstreamBytes = 0x100000;
 
