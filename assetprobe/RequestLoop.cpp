@@ -2,23 +2,30 @@
 
 #include "ProbeLog.h"
 #include "ProbeScan.h"
-#include "RequestLines.h"
 #include "ScanRequest.h"
 #include "ScanWatchdog.h"
 
 #include "base/TessarayDbg.h"
 #include "library/FileScanResult.h"
-#include "library/ScanPipe.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-int runRequestLoop(int requestFd, int resultFd, ScanWatchdog& watchdog)
+namespace {
+
+// Writes `size` bytes and hands them to the pipe; false (errno telling why) when they did not go.
+bool writeAnswerPart(std::ostream& results, const void* data, size_t size)
 {
-    RequestLines lines(requestFd);
+    return bool(results.write(static_cast<const char*>(data), std::streamsize(size)).flush());
+}
+
+} // namespace
+
+int runRequestLoop(std::istream& requests, std::ostream& results, ScanWatchdog& watchdog)
+{
     std::string line;
-    while (lines.next(line)) {
+    while (std::getline(requests, line)) {
         watchdog.scanStarted();
         const std::optional<ScanRequest> request = parseScanRequest(line);
         if (!request) {
@@ -33,11 +40,11 @@ int runRequestLoop(int requestFd, int resultFd, ScanWatchdog& watchdog)
         setThumbnailFields(record, image);
         uint8_t bytes[kFileScanResultSize];
         writeFileScanResult(record, bytes);
-        if (!writeToPipe(resultFd, bytes, sizeof bytes)) {
+        if (!writeAnswerPart(results, bytes, sizeof bytes)) {
             PROBE_ERROR("Can't write result: %s", std::strerror(errno));
             return 1;
         }
-        if (!image.isNull() && !writeToPipe(resultFd, image.constBits(), size_t(record.thumbnailByteCount))) {
+        if (!image.isNull() && !writeAnswerPart(results, image.constBits(), size_t(record.thumbnailByteCount))) {
             PROBE_ERROR("Can't write thumbnail: %s", std::strerror(errno));
             return 1;
         }

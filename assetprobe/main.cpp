@@ -9,10 +9,13 @@
 
 #include "base/TessarayDbg.h"
 #include "codec/DnxLibrary.h"
+#include "utils/FdStreambuf.h"
 #include "utils/InputParamsDB.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <istream>
+#include <ostream>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -46,13 +49,14 @@ int main(int argc, char** argv)
     if (dnx != 0)
         TSY_LOG("DNX_Initialize failed!! Error = %d", dnx);
     TSY_LOG("Entering main loop");
-    int exitCode = 0;
-    {
-        ScanWatchdog watchdog;
-        watchdog.start();
-        exitCode = runRequestLoop(fds[0], fds[3], watchdog);
-    }
-    ::close(fds[3]);
-    ::close(fds[0]);
-    return exitCode;
+    // The buffers close their descriptors when they go, after the watchdog.
+    FdStreambuf requestBuffer;
+    FdStreambuf resultBuffer;
+    requestBuffer.setFd(fds[0]);
+    resultBuffer.setFd(fds[3]);
+    std::istream requests(&requestBuffer);
+    std::ostream results(&resultBuffer);
+    ScanWatchdog watchdog;
+    watchdog.start();
+    return runRequestLoop(requests, results, watchdog);
 }

@@ -1,10 +1,13 @@
 // The media-scanning helper's request pipe: any bytes, split into lines and parsed as requests.
 
-#include "RequestLines.h"
 #include "ScanRequest.h"
+
+#include "utils/FdStreambuf.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,11 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool written = size == 0 || ::write(ends[1], data, size) == ssize_t(size);
     ::close(ends[1]);
+    FdStreambuf buffer;
+    buffer.setFd(ends[0]);
     if (written) {
-        RequestLines lines(ends[0]);
+        // Read as the helper reads its requests.
+        std::istream lines(&buffer);
         std::string line;
         size_t taken = 0;
-        while (lines.next(line)) {
+        while (std::getline(lines, line)) {
             taken += line.size() + 1;
             if (const auto request = parseScanRequest(line)) {
                 if (request->path.size() + 1 != line.size())
@@ -31,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap(); // more lines than bytes
         }
     }
-    ::close(ends[0]);
     return 0;
 }

@@ -16,6 +16,8 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libopenjp2-7-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libhidapi-dev libgsoap-dev libmfx-dev
+  # the NVIDIA encode, decode and CUDA driver API headers (the libraries are loaded at run time)
+  libffmpeg-nvenc-dev
   # volume labels and UUIDs of the drive manager
   libblkid-dev
   # the SOAP client generator of the asset-service check-in (soapcpp2)

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+inline constexpr const char* kCuvidLibrary = "libnvcuvid.so.1";
 
 struct CuvidSequence {
     int32_t codedWidth = 0, codedHeight = 0;
@@ -69,6 +72,9 @@ public:
     virtual void freeHost(uint8_t* host) = 0;
 };
 
-// The CUDA driver started on device 0 with a blocking-synchronisation context and its context
-// lock; null, logged, when the driver or a GPU is missing, which is always so on these machines.
+// The CUDA driver in `driverFile` started on device 0 with a blocking-synchronisation context and
+// its context lock from the video decode library in `cuvidFile`; null, logged, when a library,
+// an entry point or a GPU is missing.
+std::unique_ptr<CuvidDevice> openCuvidDeviceFrom(const std::string& driverFile, const std::string& cuvidFile);
+// The same with the system's NVIDIA libraries.
 std::unique_ptr<CuvidDevice> openCuvidDevice();

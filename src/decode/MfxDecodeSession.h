@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The picture facts of the stream header (the SDK's field names).
 struct MfxDecodeFrameInfo {
@@ -48,6 +49,9 @@ public:
     virtual int syncOperation(uint32_t waitMs) = 0;
 };
 
-// A session on Intel's media runtime (automatic implementation, API 1.4); null when the
-// dispatcher finds no runtime, which is always so on these machines.
+// A session on Intel's media runtime (automatic implementation, API 1.4) through the SDK's
+// dispatcher in `dispatcherFile`; null, logged, when the dispatcher is missing or finds no
+// runtime.
+std::unique_ptr<MfxDecodeSession> openMfxDecodeSessionFrom(const std::string& dispatcherFile);
+// The same through the system's dispatcher.
 std::unique_ptr<MfxDecodeSession> openMfxDecodeSession();

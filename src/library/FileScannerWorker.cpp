@@ -1,7 +1,5 @@
 #include "library/FileScannerWorker.h"
 
-#include "library/ScanPipe.h"
-
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QString>
@@ -103,16 +101,15 @@ FileScannerWorker::FileScannerWorker()
         return;
     }
     m_pid = pid;
-    m_requestFd = request[1];
-    m_resultFd = answer[0];
+    m_requestBuffer.setFd(request[1]);
+    m_resultBuffer.setFd(answer[0]);
     m_valid = true;
 }
 
 FileScannerWorker::~FileScannerWorker()
 {
-    if (m_requestFd >= 0)
-        ::close(m_requestFd);
-    m_requestFd = -1;
+    // The end of its input ends the helper.
+    m_requestBuffer.setFd(-1);
     const std::lock_guard<std::mutex> hold(m_processLock);
     if (m_pid > 0) {
         int status = 0;
@@ -128,8 +125,7 @@ FileScannerWorker::~FileScannerWorker()
         }
         m_pid = -1;
     }
-    if (m_resultFd >= 0)
-        ::close(m_resultFd);
+    m_resultBuffer.setFd(-1);
 }
 
 pid_t FileScannerWorker::processId() const
@@ -158,12 +154,17 @@ bool FileScannerWorker::scanFile(const std::string& path, FileScanResult& result
         return false;
     }
     m_valid = false;
-    const std::string line = path + (noThumbnail ? "-" : "+") + "\n";
-    if (!writeToPipe(m_requestFd, line.data(), line.size())) {
+    // The streams leave errno as their last call set it; a pipe that ended sets none.
+    errno = 0;
+    m_request << path << (noThumbnail ? '-' : '+') << '\n';
+    if (!m_request.flush()) {
         qCCritical(lcFileScanner) << "Can't send command to worker:" << errorText().c_str();
         return false;
     }
-    const auto read = [this](void* data, size_t size) { return readFromPipe(m_resultFd, data, size); };
+    const auto read = [this](void* data, size_t size) {
+        errno = 0;
+        return m_result.read(static_cast<char*>(data), std::streamsize(size)).gcount() == std::streamsize(size);
+    };
     switch (readScanAnswer(read, result, image)) {
     case ScanAnswer::Complete:
         m_valid = true;

@@ -5,10 +5,13 @@
 // come from any thread.
 
 #include "library/FileScanResult.h"
+#include "utils/FdStreambuf.h"
 
 #include <QImage>
 
+#include <istream>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 
@@ -37,10 +40,10 @@ public:
     static void setHelperProgram(const std::string& path);
 
 private:
-    void closeDescriptors();
-
-    int m_requestFd = -1; // write end of the request pipe
-    int m_resultFd = -1; // read end of the result pipe
+    FdStreambuf m_requestBuffer; // on the write end of the request pipe
+    FdStreambuf m_resultBuffer; // on the read end of the result pipe
+    std::ostream m_request{&m_requestBuffer};
+    std::istream m_result{&m_resultBuffer};
     mutable std::mutex m_processLock; // guards m_pid between kill() and the destructor
     pid_t m_pid = -1;
     bool m_valid = false;

@@ -6,6 +6,8 @@
 #include "capture/CaptureSystem.h"
 #include "deckctrl/AmpServerSettings.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "encode/h264/H264EngineChoice.h"
+#include "encode/h264/H264EngineProbe.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
 #include "library/FileScannerPool.h"
@@ -49,6 +51,8 @@
 #include "qtui/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
 #include "utils/CardConversionPrefs.h"
+#include "videoio/HardwareConfigs.h"
+#include "videoio/MachineDevices.h"
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
 #include "videoio/bluefish/BluefishCardLibraryImpl.h"
@@ -256,6 +260,9 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
         TSY_LOG("Tessaray System initialization error");
         return 0;
     }
+    logH264HardwareEngines();
+    // The H.264 engine choice asks these of the cards found and the contexts the system made.
+    H264MachineFacts::setVideoDeviceFacts(isCudaH264Supported(devices), getBluefishDeviceCount(devices));
     runSystem(app, devices, ui, view, system, options);
     return 0;
 }

@@ -108,6 +108,8 @@ DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsi
     disk.ataPort = ataPortOfDevicePath(where);
     disk.removable = attribute(block / "removable") == "1";
     disk.solidState = attribute(block / "queue/rotational") == "0";
+    disk.rotationRate = disk.solidState ? 1 : 0;
+    disk.counters = readDiskCounters((block / "stat").string());
     if (error)
         return disk;
     disk.model = attribute(device / "model").substr(0, 20);
@@ -117,6 +119,30 @@ DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsi
         disk.serialNumber = usbSerial(device);
     readScsiAddress(device.filename().string(), disk);
     return disk;
+}
+
+DiskCounters readDiskCounters(const std::string& file)
+{
+    // Reads, merged reads, sectors read, milliseconds reading, then the same four for writes;
+    // sectors are of 512 bytes whatever the disk's own size.
+    std::ifstream in(file);
+    uint64_t fields[8] = {};
+    for (uint64_t& field : fields) {
+        if (!(in >> field))
+            return {};
+    }
+    constexpr uint64_t kSectorBytes = 512;
+    constexpr uint64_t kTicksPerMs = 10000;
+    if (fields[3] == 0 || fields[7] == 0)
+        return {};
+    DiskCounters counters;
+    counters.readCount = uint32_t(fields[0]);
+    counters.bytesRead = fields[2] * kSectorBytes;
+    counters.readTime = fields[3] * kTicksPerMs;
+    counters.writeCount = uint32_t(fields[4]);
+    counters.bytesWritten = fields[6] * kSectorBytes;
+    counters.writeTime = fields[7] * kTicksPerMs;
+    return counters;
 }
 
 const char* busTypeName(int32_t code)

@@ -1,5 +1,7 @@
 #include "system/DrivePlacement.h"
 
+#include "system/DiskIdentity.h"
+
 #include <algorithm>
 #include <array>
 
@@ -74,6 +76,34 @@ int32_t vlBayOfPort(int32_t port)
     if (port < 0 || port >= int32_t(bays.size()))
         return 0;
     return bays[size_t(port)];
+}
+
+int32_t vjCardReaderSlot(int32_t busType, const std::string& productId, uint8_t scsiPort,
+                         const std::vector<DrivePosition>& listed)
+{
+    constexpr int32_t kSxsSlots[2] = {18, 19};
+    constexpr int32_t kP2Slots[2] = {20, 21};
+    constexpr int32_t kCfSlots[2] = {22, 23};
+    const auto held = [&listed](int32_t slot) {
+        return std::any_of(listed.begin(), listed.end(), [slot](const DrivePosition& p) { return p.position == slot; });
+    };
+    if (busType == 0 && productId == "SxS") {
+        for (const int32_t slot : kSxsSlots)
+            if (!held(slot))
+                return slot;
+        return 0;
+    }
+    if (busType == kBusScsi && productId.find("P2") != std::string::npos)
+        return scsiPort == 16 ? kP2Slots[0] : scsiPort == 17 ? kP2Slots[1] : 0;
+    if (busType == kBusAta && productId.find("CF") != std::string::npos)
+        return scsiPort == 0 ? kCfSlots[0] : scsiPort == 2 ? kCfSlots[1] : 0;
+    return 0;
+}
+
+int32_t esataPortOfTarget(uint8_t scsiTarget)
+{
+    constexpr int32_t kFirstEsataPort = 12;
+    return scsiTarget <= 3 ? kFirstEsataPort + scsiTarget : 0;
 }
 
 bool isInternalSataPosition(int32_t code)

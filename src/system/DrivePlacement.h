@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int32_t kUsbPortA = 16;
@@ -57,6 +58,16 @@ int32_t vjBayOfPort(int32_t port, bool oldVjMapping);
 // The bay of the disk on ATA port `port` (from 0) of the eight-processor machine; 0 for a port
 // without a bay.
 int32_t vlBayOfPort(int32_t port);
+
+// The card-reader slot of a camera-media reader of the 24- to 48-processor chassis: an SxS reader
+// (bus unknown, product "SxS") takes the first SxS slot that no drive of `listed` holds, a P2
+// reader (SCSI, a product holding "P2") the slot of its SCSI port 16 or 17, a CompactFlash reader
+// (ATA, a product holding "CF") that of its SCSI port 0 or 2. 0 for every other disk and port.
+int32_t vjCardReaderSlot(int32_t busType, const std::string& productId, uint8_t scsiPort,
+                         const std::vector<DrivePosition>& listed);
+// The eSATA port of a SCSI disk on the machines other than that chassis: targets 0 to 3 are
+// "ESATA 1" to "ESATA 4"; 0 for any other target.
+int32_t esataPortOfTarget(uint8_t scsiTarget);
 
 // True for the internal SATA bays (1 to 11).
 bool isInternalSataPosition(int32_t code);

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kBankSelectRegister = 0x4E;
-constexpr uint8_t kTemperatureBank = 0x01;
-constexpr uint8_t kTemperatureRegister = 0x50;
-constexpr uint8_t kSpeedBank = 0x00;
-constexpr uint8_t kSpeedControlRegister = 0x04;
-constexpr uint8_t kSpeedRegister = 0x03;
-
 constexpr int32_t kSetPoint = 95;
 constexpr int32_t kStepPerDegree = 11;
 constexpr int32_t kLowestSpeed = 10;
@@ -73,23 +66,23 @@ FanControl::~FanControl()
 
 void FanControl::selectRegister(uint8_t bank, uint8_t reg)
 {
-    m_ports.writePort(kFanIndexPort, kBankSelectRegister);
+    m_ports.writePort(kFanIndexPort, kFanBankSelectRegister);
     m_ports.writePort(kFanDataPort, bank);
     m_ports.writePort(kFanIndexPort, reg);
 }
 
 int32_t FanControl::readFanTemperature()
 {
-    selectRegister(kTemperatureBank, kTemperatureRegister);
+    selectRegister(kFanTemperatureRegister.first, kFanTemperatureRegister.second);
     m_temperature = m_ports.readPort(kFanDataPort);
     return m_temperature;
 }
 
 void FanControl::setFanSpeed(uint8_t value)
 {
-    selectRegister(kSpeedBank, kSpeedControlRegister);
+    selectRegister(kFanSpeedControlRegister.first, kFanSpeedControlRegister.second);
     m_ports.writePort(kFanDataPort, 0x01);
-    m_ports.writePort(kFanIndexPort, kSpeedRegister);
+    m_ports.writePort(kFanIndexPort, kFanSpeedRegister.second);
     m_ports.writePort(kFanDataPort, value);
     m_speed = value;
 }

@@ -5,6 +5,7 @@
 // "<temperature>\t<automatic speed>" to "fanlog.txt" in the working folder.
 
 #include "system/FanPortIo.h"
+#include "system/FanRegisters.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -14,10 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-// The hardware monitor's index and data ports.
-constexpr uint16_t kFanIndexPort = 0x295;
-constexpr uint16_t kFanDataPort = 0x296;
 
 // Fan-speed modes: 0 automatic, 1 low, 2 medium, 3 full.
 constexpr int32_t kFanModeAutomatic = 0;

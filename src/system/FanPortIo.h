@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class FanPortIo {
 public:
@@ -14,9 +15,17 @@ public:
     virtual void writePort(uint16_t port, uint8_t value) = 0;
 };
 
-// The port I/O of this workstation. No board here is known to carry the chip, and writing to
-// fixed I/O ports of a board that has something else there could upset that device, so it
-// reports port I/O as unavailable and the fan stays under the firmware's control. The prefs.ini
-// key "fan_monitor_temperatures" ("100,100,90") puts a simulated chip in its place, whose
-// temperature reads give those values in turn.
-std::unique_ptr<FanPortIo> makeWorkstationFanPortIo();
+// Where the fan regulation reaches the chip on this workstation.
+struct FanPortSources {
+    std::string hwmonRoot = "/sys/class/hwmon";
+    bool portIo = true; // raw port I/O may be tried
+};
+
+// The chip's ports on this workstation, the first of: a simulated chip, when the prefs.ini key
+// "fan_monitor_temperatures" ("100,100,90") lists the temperatures its reads give in turn; the
+// files of the chip's hwmon driver, where one is loaded and this process may write its fan
+// output; raw port I/O, where this process may do it (root) and a Winbond or Nuvoton chip
+// answers at the index port. Otherwise port I/O is reported unavailable (logged) and the fan
+// stays under the firmware's control: no port of a board that has something else there is
+// written.
+std::unique_ptr<FanPortIo> makeWorkstationFanPortIo(const FanPortSources& sources = {});

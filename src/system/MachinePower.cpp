@@ -34,3 +34,8 @@ bool suspendPC()
 {
     return runSystemCommand("systemctl", {"hibernate"});
 }
+
+bool disableScreenSaver()
+{
+    return runSystemCommand("xset", {"s", "off"});
+}

@@ -12,3 +12,6 @@ bool shutdownPC();
 bool rebootPC();
 // Hibernates the machine: whether the system took the request.
 bool suspendPC();
+// Turns the X server's screen saver off ("xset s off"), so that no blank screen hides the
+// channels: whether the command ran.
+bool disableScreenSaver();

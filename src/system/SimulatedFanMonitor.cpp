@@ -1,18 +1,9 @@
 #include "system/SimulatedFanMonitor.h"
 
 #include "settings/NumberListText.h"
-#include "system/FanControl.h"
+#include "system/FanRegisters.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr uint8_t kBankSelectRegister = 0x4E;
-constexpr std::pair<uint8_t, uint8_t> kTemperatureRegister{1, 0x50};
-constexpr std::pair<uint8_t, uint8_t> kSpeedControlRegister{0, 0x04};
-constexpr std::pair<uint8_t, uint8_t> kSpeedRegister{0, 0x03};
-
-} // namespace
 
 SimulatedFanMonitor::SimulatedFanMonitor(std::vector<uint8_t> temperatures, bool available)
     : m_temperatures(std::move(temperatures)), m_available(available)
@@ -29,8 +20,8 @@ uint8_t SimulatedFanMonitor::readPort(uint16_t port)
     const std::lock_guard<std::mutex> hold(m_lock);
     if (port != kFanDataPort)
         return 0xFF;
-    const std::pair<uint8_t, uint8_t> reg{m_bank, m_index};
-    if (reg != kTemperatureRegister)
+    const std::pair<uint8_t, uint8_t> reg = m_selection.selected();
+    if (reg != kFanTemperatureRegister)
         return m_registers[reg];
     if (m_temperatures.empty())
         return 0;
@@ -42,19 +33,11 @@ uint8_t SimulatedFanMonitor::readPort(uint16_t port)
 void SimulatedFanMonitor::writePort(uint16_t port, uint8_t value)
 {
     const std::lock_guard<std::mutex> hold(m_lock);
-    if (port == kFanIndexPort) {
-        m_index = value;
+    std::pair<uint8_t, uint8_t> reg;
+    if (!m_selection.write(port, value, reg))
         return;
-    }
-    if (port != kFanDataPort)
-        return;
-    if (m_index == kBankSelectRegister) {
-        m_bank = value;
-        return;
-    }
-    const std::pair<uint8_t, uint8_t> reg{m_bank, m_index};
     m_registers[reg] = value;
-    if (reg == kSpeedRegister && m_registers[kSpeedControlRegister] == 0x01)
+    if (reg == kFanSpeedRegister && m_registers[kFanSpeedControlRegister] == 0x01)
         m_speeds.push_back(value);
 }
 

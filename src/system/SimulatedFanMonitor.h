@@ -7,6 +7,7 @@
 // given 1.
 
 #include "system/FanPortIo.h"
+#include "system/FanRegisters.h"
 
 #include <cstdint>
 #include <map>
@@ -36,8 +37,7 @@ private:
     std::vector<uint8_t> m_temperatures;
     size_t m_nextTemperature = 0;
     bool m_available;
-    uint8_t m_bank = 0;
-    uint8_t m_index = 0;
+    FanRegisterSelection m_selection;
     std::map<std::pair<uint8_t, uint8_t>, uint8_t> m_registers;
     std::vector<int> m_speeds;
 };

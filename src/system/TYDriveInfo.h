@@ -2,6 +2,7 @@
 // One drive as the drive manager lists it: its stored root path ("C:\"), its volume texts, its
 // bay position and its free-space figures.
 
+#include "system/DiskIdentity.h"
 #include "utils/DrivePosition.h"
 
 #include <cstdint>
@@ -42,6 +43,8 @@ struct TYDriveInfo {
     uint64_t totalFreeBytes = 0;
     std::string ataSerial; // the disk's own serial, as the controller port table compares it
     int32_t volumeType = 0; // the volume's kind (VdsDiskList's kVolume... codes); 0 unknown
+    DiskCounters counters;  // the disk's input and output at the last rebuild
+    int32_t rotationRate = 0; // 1 for a disk that does not rotate; 0 unknown
 };
 
 // True when the record has no bay position (as a default-initialised record has none).

@@ -3,15 +3,17 @@
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
 #include "system/AudioLibraryMessages.h"
+#include "utils/AnalogAudio.h"
 
 #include <portaudio.h>
 
+#include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
 constexpr double kSampleRate = 48000.0;
+constexpr unsigned long kInputFramesPerBuffer = 2048;
 constexpr const char* kRefusedOnVlVj = "Windows WDM-KS";
 
 // The process's hold on PortAudio: initialised by the first engine that asks, terminated when
@@ -45,6 +47,15 @@ int playQueue(const void*, void* output, unsigned long frames, const PaStreamCal
     return paContinue;
 }
 
+// Hands the captured block to the receivers.
+int deliverCapture(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                   PaStreamCallbackFlags, void* engine)
+{
+    if (input)
+        static_cast<TessarayAudio*>(engine)->deliverInput(static_cast<const int16_t*>(input), frames);
+    return paContinue;
+}
+
 // A device name that PortAudio reports but no one can choose: missing, empty, or filled with
 // the byte 0xCC of an uninitialised buffer.
 bool isUsableName(const char* name)
@@ -61,7 +72,7 @@ TessarayResult paErrorToResult(int paError)
     return TSY_E_FAIL;
 }
 
-TessarayAudio::TessarayAudio() : m_session(portAudioSession()) {}
+TessarayAudio::TessarayAudio(Mode mode) : m_mode(mode), m_session(portAudioSession()) {}
 
 TessarayAudio::~TessarayAudio()
 {
@@ -98,7 +109,8 @@ TessarayResult TessarayAudio::getDevices(int hostApiIndex, std::vector<AudioDevi
     for (int n = 0; n < api->deviceCount; ++n) {
         const PaDeviceIndex device = Pa_HostApiDeviceIndexToDeviceIndex(hostApiIndex, n);
         const PaDeviceInfo* info = device >= 0 ? Pa_GetDeviceInfo(device) : nullptr;
-        if (!info || !isUsableName(info->name) || info->maxOutputChannels < 2)
+        const bool usable = m_mode == Mode::Input ? info && info->maxInputChannels > 1 : info && info->maxOutputChannels >= 2;
+        if (!usable || !isUsableName(info->name))
             continue;
         devices.push_back({info->name, api->name, device, info->maxOutputChannels, info->maxInputChannels});
     }
@@ -144,15 +156,18 @@ TessarayResult TessarayAudio::openStream(const AudioDeviceRecord& device)
     const PaDeviceInfo* info = Pa_GetDeviceInfo(static_cast<PaDeviceIndex>(device.deviceIndex));
     if (!info)
         return TSY_E_FAIL;
+    const bool input = m_mode == Mode::Input;
     PaStreamParameters params{};
     params.device = static_cast<PaDeviceIndex>(device.deviceIndex);
-    params.channelCount = info->maxOutputChannels;
+    params.channelCount = input ? info->maxInputChannels : info->maxOutputChannels;
     params.sampleFormat = paInt16;
     params.suggestedLatency = info->defaultLowOutputLatency;
-    m_channels = info->maxOutputChannels;
+    m_channels = params.channelCount;
     PaStream* stream = nullptr;
-    PaError error = Pa_OpenStream(&stream, nullptr, &params, kSampleRate, paFramesPerBufferUnspecified, paNoFlag,
-                                  playQueue, this);
+    PaError error = input ? Pa_OpenStream(&stream, &params, nullptr, kSampleRate, kInputFramesPerBuffer, paNoFlag,
+                                          deliverCapture, this)
+                          : Pa_OpenStream(&stream, nullptr, &params, kSampleRate, paFramesPerBufferUnspecified,
+                                          paNoFlag, playQueue, this);
     if (error != paNoError) {
         TSY_LOG("Error %d opening audio output stream", error);
         return paErrorToResult(error);
@@ -178,6 +193,26 @@ void TessarayAudio::playStereo(const int16_t* samples, uint32_t frames)
 void TessarayAudio::playInto(int16_t* output, unsigned long frames)
 {
     m_queue.fill(output, frames, m_channels);
+}
+
+void TessarayAudio::addSource(IAnalogAudioCallback* receiver)
+{
+    const std::lock_guard hold(m_sourcesLock);
+    if (receiver && std::find(m_sources.begin(), m_sources.end(), receiver) == m_sources.end())
+        m_sources.push_back(receiver);
+}
+
+void TessarayAudio::removeSource(IAnalogAudioCallback* receiver)
+{
+    const std::lock_guard hold(m_sourcesLock);
+    std::erase(m_sources, receiver);
+}
+
+void TessarayAudio::deliverInput(const int16_t* input, unsigned long frames)
+{
+    const std::lock_guard hold(m_sourcesLock);
+    for (IAnalogAudioCallback* receiver : m_sources)
+        receiver->deliverAnalogAudio(reinterpret_cast<const uint8_t*>(input), uint32_t(frames * 4));
 }
 
 void TessarayAudio::stop()

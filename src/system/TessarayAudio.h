@@ -5,6 +5,9 @@
 // channels, and the first two whenever the queue runs dry, play silence. The queue holds about
 // 100 ms: stereo that comes when it is fuller first empties it, trading a dropout for latency.
 //
+// In input mode the engine records instead: it lists the devices with more than one input
+// channel and hands each block the open device captures to the receivers added to it.
+//
 // PortAudio is initialised once per process, by the first engine, and terminated when the last
 // engine is gone. A machine without a sound card still initialises it: it then lists no device,
 // and every open fails with "Desired Device not found.", which never stops the program.
@@ -15,6 +18,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
+
+class IAnalogAudioCallback;
 
 // Where a host API name is not given, and where the host selection falls back: ALSA, which
 // every Linux PortAudio build has.
@@ -24,7 +31,9 @@ inline constexpr const char* kDefaultAudioDevice = "default";
 
 class TessarayAudio final : public AudioEngine, public TessarayAudioEngine {
 public:
-    TessarayAudio();
+    enum class Mode { Output, Input };
+
+    explicit TessarayAudio(Mode mode = Mode::Output);
     ~TessarayAudio() override;
 
     TessarayResult getHostApis(std::vector<AudioHostApi>& apis) override;
@@ -41,15 +50,26 @@ public:
     // The device callback's work: `frames` frames of the open device's channels.
     void playInto(int16_t* output, unsigned long frames);
 
+    // Input mode: the receivers of the captured blocks, each added once; removeSource returns
+    // once the device callback no longer delivers to the receiver.
+    void addSource(IAnalogAudioCallback* receiver);
+    void removeSource(IAnalogAudioCallback* receiver);
+    // The device callback's work in input mode: `frames` frames of two 16-bit channels.
+    void deliverInput(const int16_t* input, unsigned long frames);
+
 private:
     TessarayResult openStream(const AudioDeviceRecord& device);
 
+    const Mode m_mode;
     std::shared_ptr<void> m_session; // this engine's hold on the process's PortAudio
     void* m_stream = nullptr;        // the open PortAudio stream
     int m_channels = 0;              // the open device's output channels, read by the callback
 
     StereoQueue m_queue;
     std::atomic<bool> m_playing{false}; // the stream takes from the queue
+
+    std::mutex m_sourcesLock; // held while the input callback delivers
+    std::vector<IAnalogAudioCallback*> m_sources;
 };
 
 // The result code of a PortAudio error: 0xE0008850 + (error + 10000) for PortAudio's own codes,

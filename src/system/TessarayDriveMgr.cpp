@@ -155,10 +155,17 @@ std::vector<char> TessarayDriveMgr::assignVolumeLetters(const std::vector<MountE
     return given;
 }
 
-int32_t TessarayDriveMgr::sataBay(const TYDriveInfo& drive, int32_t ataPort)
+int32_t TessarayDriveMgr::busBay(const TYDriveInfo& drive, int32_t ataPort)
 {
-    if (isVjMachine() && (drive.busType == kBusSata || drive.busType == kBusSas))
-        return vjBayOfPort(m_diskPorts.portForSerial(drive.ataSerial), isOldVjDriveMapping());
+    if (isVjMachine()) {
+        if (drive.busType == kBusSata || drive.busType == kBusSas)
+            return vjBayOfPort(m_diskPorts.portForSerial(drive.ataSerial), isOldVjDriveMapping());
+        return vjCardReaderSlot(drive.busType, drive.productId, drive.scsiPort, m_positionList);
+    }
+    if (drive.busType == kBusScsi)
+        return esataPortOfTarget(drive.scsiTarget);
+    // Elsewhere an ATA or SATA disk keeps its letter's position: the kernel gives every ATA port
+    // a SCSI host of its own, so the channels and targets that tell bays apart elsewhere are all 0.
     if (!isVlMachine() || (drive.busType != kBusAta && drive.busType != kBusSata))
         return 0;
     // A disk the table does not know (no serial to compare) is found by its own ATA port.
@@ -184,7 +191,7 @@ void TessarayDriveMgr::place(TYDriveInfo& drive, int32_t ataPort)
         position = kMultiDiskPosition;
     else if (drive.busType == kBusUsb)
         position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
-    else if (const int32_t bay = systemDrive ? 0 : sataBay(drive, ataPort); bay != 0)
+    else if (const int32_t bay = systemDrive ? 0 : busBay(drive, ataPort); bay != 0)
         position = bay;
     drive.position = {position, drive.letter};
 }
@@ -224,6 +231,8 @@ void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
         drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemovable | kDriveRemovableMedia;
     if (disk.solidState)
         drive.flags |= kDriveSolidState;
+    drive.counters = disk.counters;
+    drive.rotationRate = disk.rotationRate;
     place(drive, disk.ataPort);
     if (drive.position.position != 0 && drive.position.position != kSystemDrivePosition)
         m_positionList.push_back(drive.position);

@@ -170,9 +170,10 @@ private:
     void report(char letter, int32_t kind);
     // Sets the position of a found volume's drive; `ataPort` is its disk's ATA port (-1: none).
     void place(TYDriveInfo& drive, int32_t ataPort);
-    // The internal bay of a SATA disk by its controller port; 0 when this machine has no bay
-    // table or the port has no bay.
-    int32_t sataBay(const TYDriveInfo& drive, int32_t ataPort);
+    // The bay of a disk by its bus: an internal bay by the controller port of a SATA disk, a
+    // card-reader slot of a camera-media reader, an eSATA port by the SCSI target; 0 when this
+    // machine's rules give it none.
+    int32_t busBay(const TYDriveInfo& drive, int32_t ataPort);
 
     const DriveSources m_sources;
     TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup

@@ -1,16 +1,20 @@
 #include "system/TessaraySystem.h"
 
+#include "base/CudaContexts.h"
+#include "base/SystemInfo.h"
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
 #include "library/ProgressReporter.h"
 #include "system/AttachedDriveList.h"
 #include "system/DriveOperations.h"
+#include "system/TessarayAnalogAudio.h"
 #include "system/TessarayAudio.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayTimecodeHw.h"
 #include "system/TessarayUnplug.h"
 #include "system/UsbEventWatcher.h"
+#include "utils/AnalogAudio.h"
 #include "videoio/VideoIOManager.h"
 
 TessaraySystem* g_system = nullptr;
@@ -20,6 +24,9 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
 {
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
+    m_analogAudio = std::make_shared<TessarayAnalogAudio>();
+    m_analogAudio->openInputs();
+    setAnalogAudioEngine(m_analogAudio);
     m_driveMgr = std::make_unique<TessarayDriveMgr>();
     m_driveOps = std::make_unique<DriveOperations>(*m_driveMgr);
     m_unplug = std::make_unique<TessarayUnplug>();
@@ -46,6 +53,9 @@ TessaraySystem::~TessaraySystem()
     m_driveMgr.reset();
     m_usbEvents.reset();
     m_unplug.reset();
+    if (analogAudioEngine() == m_analogAudio)
+        setAnalogAudioEngine(nullptr);
+    m_analogAudio.reset();
     m_audioEngines.clear();
     m_timecodeHardware.clear();
 }
@@ -57,6 +67,9 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
     TSY_LOG("DB opened successfully");
     // The media tasks open connections of their own to the same file, reading the same drives.
     setTaskDatabase(databasePath, m_attachedDrives.get());
+    // A machine without the CUDA driver or a GPU gets no contexts, logged; that is no failure.
+    m_cudaContextsOpened = true;
+    TSY_LOG("CUDA encode contexts: %d", openCudaContexts(gpuModels()));
     m_fontLoaded = loadMemorySymbols();
     return m_fontLoaded ? TSY_OK : TSY_E_FAIL;
 }
@@ -64,10 +77,46 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
 void TessaraySystem::cleanup()
 {
     setTaskDatabase(kClipDatabaseFile, nullptr);
+    if (m_cudaContextsOpened)
+        closeCudaContexts();
+    m_cudaContextsOpened = false;
     m_driveDB->close();
     if (m_fontLoaded)
         releaseMemorySymbols();
     m_fontLoaded = false;
+}
+
+TessarayResult TessaraySystem::openAudioDevice(const std::string& hostApiName, const std::string& deviceName,
+                                               size_t index)
+{
+    const TessarayResult result = m_audioEngines.at(index)->openDevice(hostApiName, deviceName);
+    return result < 0 ? result : TSY_OK;
+}
+
+TessarayResult TessaraySystem::closeAudioDevice(size_t index)
+{
+    m_audioEngines.at(index)->stop();
+    return TSY_OK;
+}
+
+std::shared_ptr<TessarayAudio> TessaraySystem::getAnalogAudio(int32_t code) const
+{
+    return m_analogAudio->get(code);
+}
+
+int TessaraySystem::getAnalogAudioCount() const
+{
+    return m_analogAudio->count();
+}
+
+CUcontext TessaraySystem::acquireCudaContext(int& gpu) const
+{
+    return ::acquireCudaContext(gpu);
+}
+
+void TessaraySystem::releaseCudaContext(CUcontext context, int gpu) const
+{
+    ::releaseCudaContext(context, gpu);
 }
 
 std::shared_ptr<TSYThreadPool> TessaraySystem::threadPool() const

@@ -3,6 +3,8 @@
 #include "decode/IntelH264Decoder.h"
 #include "decode/SoftwareH264Decoder.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,4 +50,17 @@ TEST(H264DecoderChoice, TakesTheFirstEngineThatStarts)
     EXPECT_TRUE(dynamic_cast<SoftwareH264Decoder*>(createH264Decoder(false, {noCuvid, noMfx}).get()));
     // Neither the CUDA driver nor the Intel runtime is on these machines.
     EXPECT_TRUE(dynamic_cast<SoftwareH264Decoder*>(createH264Decoder(true).get()));
+}
+
+// The real bindings over a stand-in of the NVIDIA and Intel libraries that starts the CUDA driver
+// but gives the video decoder no context lock and the media SDK no runtime.
+TEST(H264DecoderChoice, RefusedHardwareSessionsGiveWayToTheSoftwareDecoder)
+{
+    LogCapture log;
+    const H264DecoderEngines engines{[] { return openCuvidDeviceFrom(TSY_GPU_STANDIN, TSY_GPU_STANDIN); },
+                                     [] { return openMfxDecodeSessionFrom(TSY_GPU_STANDIN); }};
+    EXPECT_TRUE(dynamic_cast<SoftwareH264Decoder*>(createH264Decoder(false, engines).get()));
+    const std::string text = log.text();
+    EXPECT_NE(text.find("cuda_h264_decoder: no CUVID context lock"), std::string::npos) << text;
+    EXPECT_NE(text.find("h264decoder: the Intel media SDK found no Intel GPU runtime"), std::string::npos) << text;
 }

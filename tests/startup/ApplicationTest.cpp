@@ -59,7 +59,11 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
     for (const char* line : {"--------------------- START -------------------------", "Version 5.20 build 20164 Release",
                              " hardware.", "USB devices available:", "4 video i/o device(s) found!",
                              "UI Manager init done", "--------------------- NORMAL EXIT -------------------------",
-                             "Exiting from message pump."})
+                             "Exiting from message pump.",
+                             // No GPU engine here: each says what it looked for and did not find.
+                             "TessaraySystem: no CUDA driver (libcuda.so.1", "CUDA encode contexts: 0",
+                             "cuda_h264_encoder: no CUDA encode context; H.264 is coded by libx264",
+                             "h264encoder: the Intel media SDK found no Intel GPU runtime for a session"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
     // The clip database was made in the working folder, whole, with the working folder's drive.

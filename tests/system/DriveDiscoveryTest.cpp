@@ -78,6 +78,8 @@ public:
         write(stick / "rev", "1.00\n");
         write(stick / "block/sdb/removable", "1\n");
         write(stick / "block/sdb/queue/rotational", "1\n");
+        // Read from, never written to: its counters tell nothing.
+        write(stick / "block/sdb/stat", "     120        0     9600      340        0        0        0        0        0\n");
         write(stick / "block/sdb/sdb1/partition", "1\n");
         fs::create_directory_symlink(stick, stick / "block/sdb/device");
         block("sdb", stick / "block/sdb", "8:16", true);
@@ -89,6 +91,8 @@ public:
         write(sata / "serial", "S5Y1NF0R\n");
         write(sata / "block/sda/removable", "0\n");
         write(sata / "block/sda/queue/rotational", "0\n");
+        write(sata / "block/sda/stat",
+              "   52311     1204  8395412    16234    20811    31502  2415880    90517        0    41230   106751\n");
         fs::create_directory_symlink(sata, sata / "block/sda/device");
         block("sda", sata / "block/sda", "8:0", true);
 
@@ -152,6 +156,9 @@ TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
     EXPECT_EQ(stick.scsiPort, 6);
     EXPECT_TRUE(stick.removable);
     EXPECT_FALSE(stick.solidState);
+    EXPECT_EQ(stick.rotationRate, 0);
+    EXPECT_EQ(stick.counters.bytesRead, 0u);
+    EXPECT_EQ(stick.counters.readCount, 0u);
 
     const DiskIdentity ssd = readDiskIdentity(folder.path(), 8, 0);
     ASSERT_TRUE(ssd.found);
@@ -164,6 +171,15 @@ TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
     EXPECT_EQ(ssd.scsiLun, 0);
     EXPECT_EQ(ssd.ataPort, 2);
     EXPECT_TRUE(ssd.solidState);
+    EXPECT_EQ(ssd.rotationRate, 1);
+    EXPECT_EQ(ssd.counters.readCount, 52311u);
+    EXPECT_EQ(ssd.counters.bytesRead, 8395412ull * 512);
+    EXPECT_EQ(ssd.counters.readTime, 16234ull * 10000);
+    EXPECT_EQ(ssd.counters.writeCount, 20811u);
+    EXPECT_EQ(ssd.counters.bytesWritten, 2415880ull * 512);
+    EXPECT_EQ(ssd.counters.writeTime, 90517ull * 10000);
+    // A file that ends early is no counters at all.
+    EXPECT_EQ(readDiskCounters(folder / "no-such-stat").readCount, 0u);
 
     // The stripe over two disks is a volume of the disk its last part is on.
     VdsDiskList disks(folder.path(), folder / "no-mountinfo");
@@ -255,6 +271,32 @@ TEST(DrivePlacementTest, TheOldMappingListsTheInternalBaysInTheOldChassisOrder)
     }
 }
 
+TEST(DrivePlacementTest, CardReadersTakeTheirSlotsOnTheLargeChassisAndScsiTargetsTheEsataPorts)
+{
+    const struct {
+        int32_t bus;
+        const char* product;
+        uint8_t port;
+        int32_t slot;
+    } cases[] = {
+        {kBusScsi, "AJ-P2 Drive", 16, 20}, {kBusScsi, "AJ-P2 Drive", 17, 21}, {kBusScsi, "AJ-P2 Drive", 18, 0},
+        {kBusScsi, "Ultrastar", 16, 0},    {kBusAta, "CF Reader", 0, 22},      {kBusAta, "CF Reader", 2, 23},
+        {kBusAta, "CF Reader", 1, 0},      {kBusAta, "ST4000", 0, 0},          {kBusSata, "CF Reader", 0, 0},
+        {0, "SxS", 0, 18},                 {0, "SxS Pro", 0, 0},               {kBusUsb, "SxS", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vjCardReaderSlot(c.bus, c.product, c.port, {}), c.slot) << c.product << " " << int(c.port);
+    // Two SxS readers take both slots; a third gets none.
+    std::vector<DrivePosition> listed;
+    for (const int32_t slot : {18, 19, 0}) {
+        EXPECT_EQ(vjCardReaderSlot(0, "SxS", 0, listed), slot);
+        listed.push_back({slot, char('k' + listed.size())});
+    }
+    for (uint8_t target = 0; target < 6; ++target)
+        EXPECT_EQ(esataPortOfTarget(target), target < 4 ? 12 + target : 0) << int(target);
+    EXPECT_STREQ(drivePositionName(esataPortOfTarget(3)), "ESATA 4");
+}
+
 TEST(DrivePlacementTest, BaysOfControllerPortsOnBothChassis)
 {
     const struct {
@@ -334,6 +376,8 @@ TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeep
     EXPECT_GT(stick.totalBytes, 0u);
     EXPECT_EQ(ssd.position, (DrivePosition{kLetterPositionA + 5, 'f'}));
     EXPECT_TRUE(ssd.flags & kDriveSolidState);
+    EXPECT_EQ(ssd.rotationRate, 1);
+    EXPECT_EQ(ssd.counters.writeCount, 20811u);
     EXPECT_EQ(bound.dosDevicePath, "/dev/sdc1");
     EXPECT_EQ(nativePath("D:\\clips\\take.mov"), folder / "media/stick/clips/take.mov");
     EXPECT_EQ(manager.getPositionList(),

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <utility>
@@ -230,7 +231,8 @@ TEST_F(FanControlTest, TheSimulatedMonitorStandsInForThePortsWhenPrefsListItsTem
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefs);
         std::ofstream(work / "prefs.ini") << "[prefs]\n" << c.prefs;
-        const std::unique_ptr<FanPortIo> ports = makeWorkstationFanPortIo();
+        // Neither a hwmon driver nor port I/O to stand behind the simulated chip.
+        const std::unique_ptr<FanPortIo> ports = makeWorkstationFanPortIo({work / "no-hwmon", false});
         ASSERT_EQ(ports->initialize(), !c.readings.empty());
         FanControl control(*ports, {});
         std::vector<int> readings;
@@ -238,6 +240,47 @@ TEST_F(FanControlTest, TheSimulatedMonitorStandsInForThePortsWhenPrefsListItsTem
             readings.push_back(control.readFanTemperature());
         EXPECT_EQ(readings, c.readings);
     }
+}
+
+// A hwmon tree with a processor sensor and the fan chip's driver: the regulation reads the chip's
+// second sensor and drives its first fan output through the driver's files.
+TEST_F(FanControlTest, TheChipsHwmonDriverStandsForThePortsWhereItIsLoaded)
+{
+    namespace fs = std::filesystem;
+    const fs::path hwmon = fs::path(work.path()) / "hwmon";
+    const auto write = [](const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    write(hwmon / "hwmon0/name", "coretemp\n");
+    write(hwmon / "hwmon0/temp1_input", "60000\n");
+    write(hwmon / "hwmon1/name", "w83627ehf\n");
+    write(hwmon / "hwmon1/temp1_input", "30000\n");
+    write(hwmon / "hwmon1/temp2_input", "97500\n");
+    write(hwmon / "hwmon1/pwm1", "128\n");
+    write(hwmon / "hwmon1/pwm1_enable", "5\n");
+    std::ofstream(work / "prefs.ini") << "[prefs]\n";
+
+    const std::unique_ptr<FanPortIo> ports = makeWorkstationFanPortIo({hwmon.string(), false});
+    LogCapture log;
+    ASSERT_TRUE(ports->initialize());
+    EXPECT_NE(log.text().find("the w83627ehf driver's files in " + (hwmon / "hwmon1").string()), std::string::npos)
+        << log.text();
+    FanControl control(*ports, {});
+    EXPECT_EQ(control.readFanTemperature(), 97);
+    control.setFanSpeed(200);
+    const auto read = [&](const char* name) {
+        std::ifstream in(hwmon / "hwmon1" / name);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    EXPECT_EQ(read("pwm1_enable"), "1");
+    EXPECT_EQ(read("pwm1"), "200");
+
+    // Without the chip's driver there is nothing to drive.
+    fs::remove_all(hwmon / "hwmon1");
+    EXPECT_FALSE(makeWorkstationFanPortIo({hwmon.string(), false})->initialize());
 }
 
 } // namespace

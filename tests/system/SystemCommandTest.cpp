@@ -57,7 +57,7 @@ TEST_F(SystemCommandTest, OutsideADryRunTheExitDecides)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST_F(SystemCommandTest, PowerCommandsGoThroughSystemdAndOnlyAShutdownEndsTheProgram)
+TEST_F(SystemCommandTest, PowerAndScreenSaverCommandsAndOnlyAShutdownEndsTheProgram)
 {
     const struct {
         bool (*operation)();
@@ -67,6 +67,7 @@ TEST_F(SystemCommandTest, PowerCommandsGoThroughSystemdAndOnlyAShutdownEndsThePr
         {shutdownPC, "systemctl poweroff", true},
         {rebootPC, "systemctl reboot", true},
         {suspendPC, "systemctl hibernate", false},
+        {disableScreenSaver, "xset s off", false},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -6,6 +6,7 @@
 #include "filter/MemorySymbols.h"
 #include "system/TessarayAdrienneLTCHw.h"
 #include "system/TessarayAudio.h"
+#include "utils/AnalogAudio.h"
 #include "videoio/VideoIOManager.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,25 @@ TEST_F(SystemTest, MembersAreThereFromConstruction)
     EXPECT_FALSE(system.hasTimecodeHw());
     system.addTimecodeHw(std::make_shared<TessarayAdrienneLTCHw>());
     EXPECT_TRUE(system.hasTimecodeHw());
+}
+
+// No analog line input here: the input engines stand closed, and while the system lives its
+// registry is the analog audio engine the input sources ask. A device open that fails passes
+// its error back.
+TEST_F(SystemTest, AnalogInputsAndMonitorDevicesGoThroughTheAudioEngines)
+{
+    {
+        TessaraySystem system(devices);
+        EXPECT_EQ(system.getAnalogAudioCount(), 0);
+        EXPECT_FALSE(system.getAnalogAudio(0x8000)->isOpen());
+        ASSERT_NE(analogAudioEngine(), nullptr);
+        EXPECT_FALSE(analogAudioEngine()->isDevicePresent(0x8001));
+        LogCapture log;
+        EXPECT_EQ(system.openAudioDevice("No Such Host", "nothing", kChannelAudioEngine), TSY_E_FAIL);
+        EXPECT_NE(log.text().find("Desired Device not found."), std::string::npos);
+        EXPECT_EQ(system.closeAudioDevice(kChannelAudioEngine), TSY_OK);
+    }
+    EXPECT_EQ(analogAudioEngine(), nullptr);
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "encode/h264/IntelH264Encoder.h"
 #include "encode/h264/X264Encoder.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr int kIntelGpuModel = 8;
+
+std::atomic<bool> g_cudaH264Supported{false};
+std::atomic<int> g_bluefishDevices{0};
 
 const char* engineName(H264EngineKind kind)
 {
@@ -26,7 +31,17 @@ H264MachineFacts H264MachineFacts::thisMachine()
 {
     H264MachineFacts facts;
     facts.cpu6700K = is6700KCpu();
+    facts.gpuModels = ::gpuModels();
+    facts.cudaEncodeContexts = cudaContextSlotCount();
+    facts.cudaH264Supported = g_cudaH264Supported.load();
+    facts.bluefishDevices = g_bluefishDevices.load();
     return facts;
+}
+
+void H264MachineFacts::setVideoDeviceFacts(bool cudaH264Supported, int bluefishDevices)
+{
+    g_cudaH264Supported = cudaH264Supported;
+    g_bluefishDevices = bluefishDevices;
 }
 
 std::vector<H264EngineKind> chooseH264Engines(TessarayCodec codec, const H264MachineFacts& facts,

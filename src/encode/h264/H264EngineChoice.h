@@ -23,9 +23,12 @@ struct H264MachineFacts {
     int bluefishDevices = 0;
     bool cpu6700K = false; // the processor name contains "6700K"
 
-    // This machine: the processor name from the system information; no GPU engine hardware is
-    // known to the system here.
+    // This machine: the processor name and GPU models from the system information, the CUDA
+    // encode contexts the system made, and the facts of the video devices that the start-up gave.
     static H264MachineFacts thisMachine();
+    // The start-up's facts of the listed video devices: whether their configuration supports the
+    // CUDA engine, and how many Bluefish444 devices there are. Both are false and 0 until given.
+    static void setVideoDeviceFacts(bool cudaH264Supported, int bluefishDevices);
 };
 
 enum class H264EngineKind { Nvenc, Intel, X264 };

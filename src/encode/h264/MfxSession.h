@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The video parameters the engine sets (the SDK's field names).
@@ -51,6 +52,9 @@ public:
     virtual int syncOperation(int task, uint32_t waitMs, MfxTaskOutput& output) = 0;
 };
 
-// A session on Intel's media runtime (any hardware implementation, API 1.4); null when the
-// dispatcher finds no runtime, which is always so on these machines.
+// A session on Intel's media runtime (any hardware implementation, API 1.4) through the SDK's
+// dispatcher in `dispatcherFile`; null, logged, when the dispatcher is missing or finds no Intel
+// GPU runtime. The session grows a task's bitstream when the encoder asks for more room.
+std::unique_ptr<MfxSession> openMfxSessionFrom(const std::string& dispatcherFile);
+// The same through the system's dispatcher.
 std::unique_ptr<MfxSession> openMfxSession();

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+inline constexpr const char* kNvencLibrary = "libnvidia-encode.so.1";
 
 // The encode configuration the engine asks for (the API's high-performance preset, changed).
 struct NvencConfig {
@@ -35,21 +38,24 @@ public:
 
     virtual ~NvencDevice() = default;
     virtual bool initialize(const NvencConfig& config) = 0;
-    // Buffer set `index`: an NV12 input buffer of the picture size in cached system memory, a
-    // 1 MiB bitstream buffer and a registered completion event. False makes nothing.
+    // Buffer set `index`: an NV12 input buffer of the picture size and a 1 MiB bitstream
+    // buffer. False makes nothing.
     virtual bool createBufferSet(int index) = 0;
     virtual void destroyBufferSet(int index) = 0;
     virtual uint8_t* lockInput(int index, int32_t& pitch) = 0;
     virtual bool unlockInput(int index) = 0;
     // Submits the set's input; kSuccess, kNeedMoreInput or another status for an error.
     virtual int encodePicture(int index, uint64_t timestamp) = 0;
-    // Waits for the set's completion event, then locks its bitstream.
+    // Waits for the set's picture, then locks its bitstream.
     virtual bool lockBitstream(int index, NvencBitstream& bitstream) = 0;
     virtual void unlockBitstream(int index) = 0;
-    // Sends the end of the stream and waits for it at most 1000 ms.
+    // Sends the end of the stream.
     virtual void endOfStream() = 0;
 };
 
-// An encode session of the NVIDIA encode library on a CUDA context; null, logged, when the
-// library, a GPU or a free context is missing, which is always so on these machines.
+// An encode session of the NVIDIA encode library in `libraryFile` on one of the system's CUDA
+// encode contexts (given back when the session ends); null, logged, when the library, its entry
+// points, a driver recent enough or a free context is missing, or the driver refuses the session.
+std::unique_ptr<NvencDevice> openNvencDeviceFrom(const std::string& libraryFile);
+// The same with the system's NVIDIA encode library.
 std::unique_ptr<NvencDevice> openNvencDevice();

@@ -5,6 +5,7 @@
 
 #include "H264TestSettings.h"
 
+#include "base/CudaContexts.h"
 #include "codec/NalUnits.h"
 #include "encode/h264/CudaH264Encoder.h"
 #include "encode/h264/H264EngineChoice.h"
@@ -97,9 +98,10 @@ TEST(H264EngineChoice, ChoosesAndFallsBackInOrder)
     }
 }
 
-TEST(H264EngineChoice, RealHardwareEnginesFailCleanlyHere)
+// The engine a GPU recording gets on a machine whose facts offer NVENC and Intel; `text` receives
+// what the attempts logged.
+H264EngineKind engineForGpuRecording(H264EngineSetup setup, std::string& text)
 {
-    H264EngineSetup setup = H264EngineSetup::standard();
     setup.facts = intelMachine();
     setup.facts.cudaH264Supported = true;
     setup.facts.cudaEncodeContexts = 4;
@@ -107,12 +109,75 @@ TEST(H264EngineChoice, RealHardwareEnginesFailCleanlyHere)
     H264EngineKind kind = H264EngineKind::Nvenc;
     const auto engine = createH264Engine(TsyCodec::H264Gpu, h264SettingsFor(TsyCodec::H264Gpu, 1430, TsyResolution::NTSC),
                                          false, false, setup, kind);
-    const std::string text = log.text();
-    ASSERT_TRUE(engine);
-    EXPECT_EQ(kind, H264EngineKind::X264);
+    text = log.text();
+    EXPECT_TRUE(engine);
+    return kind;
+}
+
+TEST(H264EngineChoice, RealHardwareEnginesFailCleanlyHere)
+{
+    std::string text;
+    EXPECT_EQ(engineForGpuRecording(H264EngineSetup::standard(), text), H264EngineKind::X264);
     EXPECT_NE(text.find("h264encoder::init: cannot init session"), std::string::npos) << text;
     EXPECT_NE(text.find("the NVENC engine could not start"), std::string::npos);
     EXPECT_EQ(cuda_h264_encoder::liveCount(), 0);
+}
+
+// The real bindings over a stand-in of the NVIDIA and Intel libraries: the CUDA driver makes the
+// encode contexts, but the encode library refuses the session and the media SDK finds no
+// runtime, so the recording gets libx264, and the context the NVENC engine took comes back.
+TEST(H264EngineChoice, RefusedHardwareSessionsGiveWayToLibx264)
+{
+    ASSERT_EQ(openCudaContexts({8}, TSY_GPU_STANDIN), 4);
+    H264MachineFacts::setVideoDeviceFacts(true, 1);
+    H264EngineSetup setup = H264EngineSetup::standard();
+    EXPECT_EQ(setup.facts.cudaEncodeContexts, 4);
+    EXPECT_TRUE(setup.facts.cudaH264Supported);
+    EXPECT_EQ(setup.facts.bluefishDevices, 1);
+    H264MachineFacts::setVideoDeviceFacts(false, 0);
+    setup.nvenc = [](const x264_param_t& settings, bool cbr, bool avid) {
+        return std::make_unique<cuda_h264_encoder>(settings, cbr, avid, 4,
+                                                   [] { return openNvencDeviceFrom(TSY_GPU_STANDIN); });
+    };
+    setup.intel = [](const x264_param_t& settings, bool cbr, bool avid) {
+        return std::make_unique<h264encoder>(settings, cbr, avid, [] { return openMfxSessionFrom(TSY_GPU_STANDIN); });
+    };
+    std::string text;
+    EXPECT_EQ(engineForGpuRecording(setup, text), H264EngineKind::X264);
+    EXPECT_NE(text.find("the NVIDIA encode library refused a session"), std::string::npos) << text;
+    EXPECT_NE(text.find("the Intel media SDK found no Intel GPU runtime"), std::string::npos) << text;
+    EXPECT_NE(text.find("h264encoder::init: cannot init session"), std::string::npos) << text;
+    int gpu = -1;
+    std::vector<CUcontext> taken;
+    while (CUcontext context = acquireCudaContext(gpu))
+        taken.push_back(context);
+    EXPECT_EQ(taken.size(), 4u);
+    for (CUcontext context : taken)
+        releaseCudaContext(context, 0);
+    closeCudaContexts();
+}
+
+TEST(CudaContexts, SlotsPerGpuModelAndTheirRecords)
+{
+    struct Case {
+        std::vector<int> models;
+        int slotCount;
+        int firstGpu;
+    };
+    for (const Case& c : {Case{{8, 8}, 8, 0}, Case{{3, 5}, 2, 0}, Case{{0, 8}, 4, 1}, Case{{}, 0, 0}}) {
+        EXPECT_EQ(openCudaContexts(c.models, TSY_GPU_STANDIN), c.slotCount);
+        int gpu = -1;
+        CUcontext context = acquireCudaContext(gpu);
+        EXPECT_EQ(context != nullptr, c.slotCount > 0);
+        EXPECT_EQ(gpu, c.firstGpu);
+        releaseCudaContext(context, gpu);
+        closeCudaContexts();
+    }
+    LogCapture log;
+    EXPECT_EQ(openCudaContexts({8}, "libcuda-not-here.so.1"), 0);
+    EXPECT_NE(log.text().find("no CUDA driver (libcuda-not-here.so.1"), std::string::npos) << log.text();
+    int gpu = -1;
+    EXPECT_EQ(acquireCudaContext(gpu), nullptr);
 }
 
 // A GPU encoder that finishes pictures at once: IDR pictures every `gop` carry SPS and PPS.
