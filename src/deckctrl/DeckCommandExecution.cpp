@@ -397,6 +397,8 @@ void TessarayCtrlDevice::pauseRecording()
 
 void TessarayCtrlDevice::cmdStop(AmpDeviceCmd& cmd)
 {
+    // A STOP before the play page has started the clip keeps it stopped.
+    m_playWhenLoaded = false;
     const Page page = m_channel->page();
     if (page == Page::Playback) {
         const DeckChannel::PlaybackFacts engine = m_channel->playback();

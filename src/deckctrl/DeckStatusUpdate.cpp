@@ -141,7 +141,9 @@ void TessarayCtrlDevice::updatePlaybackStatus()
         m_status.setBits(14, 0x20, engine.playMode == 2 || engine.playMode == 6);
         m_commandSpeed = engine.paused ? 0 : 64;
         m_currentClipName = engine.clipName;
-        if (m_playWhenLoaded) {
+        // The engine starts only once it is paused on its first frame: while it still prerolls
+        // the clip it would ignore the start, so the flag waits for a later update.
+        if (m_playWhenLoaded && engine.paused) {
             m_channel->setPlaybackSpeed(1.0f);
             m_channel->setPlayDirection(1);
             m_channel->play();

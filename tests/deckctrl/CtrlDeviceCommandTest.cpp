@@ -50,12 +50,16 @@ TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
         EXPECT_EQ(rig.tick(), row.calls) << row.name;
     }
 
-    // The TCP deck starts the playback once the play page has it loaded.
+    // The TCP deck starts the playback once the play page has it loaded and paused on its first
+    // frame; a start while the engine still prerolls would be lost.
     CtrlDeviceRig rig(TessarayCtrlDevice::TcpInterface);
     rig.capturePage(false);
     rig.device.play();
     rig.tick();
     rig.loadPaused();
+    rig.scene.playback.paused = false;
+    EXPECT_EQ(rig.tick(), Strings{}) << "prerolling";
+    rig.scene.playback.paused = true;
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
     EXPECT_EQ(rig.tick(), Strings{});
 }
