@@ -159,7 +159,7 @@ void TessarayCtrlDevice::updatePlaybackStatus()
         m_status.setBits(4, 0x01, m_cueing);
         m_status.setBits(2, kServoLock, engine.playing && engine.speed == 1.0f);
     }
-    m_status.setBits(1, kStandby, true);
+    m_status.setBits(1, kStandby, m_standby);
     m_status.setBits(13, 0x04, m_currentTimecode.dropFrame);
 }
 
@@ -233,7 +233,7 @@ void TessarayCtrlDevice::updateCaptureStatus()
     m_status.setBits(4, 0x80, capture.recordPaused);
     m_status.setBits(13, 0x04, false);
     m_status.setBits(2, kServoLock, true);
-    m_status.setBits(1, kStandby, true);
+    m_status.setBits(1, kStandby, m_standby);
 }
 
 void TessarayCtrlDevice::updateOtherStatus()

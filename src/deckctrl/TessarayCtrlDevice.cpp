@@ -181,7 +181,9 @@ int32_t TessarayCtrlDevice::setDeviceType(const uint8_t (&deviceType)[2])
 int32_t TessarayCtrlDevice::setStandby(bool on)
 {
     emit standbyChanged(on);
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     m_standby = on;
+    m_status.setBits(1, 0x80, on);
     return 0;
 }
 

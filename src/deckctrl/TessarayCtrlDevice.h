@@ -244,6 +244,7 @@ private:
     TessarayCritSec m_queueLock;
     std::unique_ptr<DeckChannel> m_channel;
     TessarayDriveDB* m_driveDB;
+    // STANDBY ON or OFF as the controller last set it (DATA-1 bit 7); guarded by the status lock.
     bool m_standby = true;
     TessarayTimecodeValue m_prerollTime;
     TessarayTimecodeValue m_prerollSense;
