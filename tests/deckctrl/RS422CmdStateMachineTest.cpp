@@ -125,12 +125,7 @@ TEST(RS422CmdStateMachineTest, MalformedInputIsLoggedOncePerBurst)
     LogCapture log;
     uint32_t noise = 12345;
     for (int burst = 0; burst < 2; ++burst) {
-        Bytes bytes(20000);
-        for (uint8_t& byte : bytes) {
-            noise = noise * 1103515245u + 12345u;
-            byte = uint8_t(noise >> 16);
-        }
-        framing.feed(bytes);
+        framing.feed(noiseBytes(20000, noise));
         framing.commands.lineIdle();
     }
     const std::string text = log.text();
