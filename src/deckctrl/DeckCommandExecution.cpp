@@ -182,7 +182,14 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
     }
-    startCue(toChannelTimecode(cmd.timecode1, engine.timecodeRate), engine.current);
+    TessarayTimecode target;
+    if (cmd.has(AmpDeviceCmd::kTimecode1)) {
+        target = toChannelTimecode(cmd.timecode1, engine.timecodeRate);
+    } else if (!m_channel->clipStartTimecode(target)) {
+        cmd.result = AmpDeviceCmd::kWrongState;
+        return;
+    }
+    startCue(target, engine.current);
     m_channel->jumpToTimecode(m_cueTarget, false);
 }
 
@@ -356,7 +363,12 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         if (!engine.playing) {
             if (cmd.id == PLAY_AT_TIMECODE)
                 m_channel->jumpToTimecode(toChannelTimecode(cmd.timecode1, engine.timecodeRate), false);
-            m_channel->play();
+            // A clip just loaded still prerolls and would drop the start: the status update
+            // starts it once it is paused on its first frame.
+            if (engine.paused)
+                m_channel->play();
+            else
+                m_playWhenLoaded = true;
         }
         m_cueing = false;
         m_transportMode = TransportNone;
@@ -377,6 +389,12 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         m_channel->playButtonClicked();
     } else if (m_interfaceKind == TcpInterface) {
         m_channel->switchToPlaybackView();
+        // A channel with nothing to play stays on its record page.
+        if (m_channel->page() != Page::Playback) {
+            TSY_LOG("AmpDevice[%d]: PLAY: nothing to play on the play page", m_channel->number());
+            cmd.result = AmpDeviceCmd::kWrongState;
+            return;
+        }
         m_playWhenLoaded = true;
     }
 }

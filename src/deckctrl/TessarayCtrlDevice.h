@@ -119,7 +119,7 @@ public:
     int32_t clearRemoteAutoStatus() override;
 
     int32_t inPresetClip(const std::string& name) override;
-    int32_t getClipStartTimecode(TessarayTimecode& timecode) override;
+    int32_t cueUpAtClipStart() override;
     int32_t recordCueUpWithData(const std::string& masterName, const std::string& proxyName) override;
     int32_t setTapeId(const std::string& tapeId) override;
     int32_t segmentBreak(const std::string& masterName, const std::string& proxyName,

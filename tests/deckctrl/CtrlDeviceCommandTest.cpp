@@ -29,6 +29,27 @@ TEST(CtrlDeviceCommandTest, PlayOnThePlaybackPage)
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "setPlaybackSpeed(1.00)",
                                    "setPlayDirection(1)"}))
         << "already playing: no second play and no jump";
+
+    // A clip just loaded still prerolls: it starts once it is paused on its first frame.
+    CtrlDeviceRig loading;
+    loading.loadPaused();
+    loading.scene.playback.paused = false;
+    loading.device.play();
+    EXPECT_EQ(loading.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)"}));
+    loading.scene.playback.paused = true;
+    EXPECT_EQ(loading.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
+}
+
+// A clip loaded by name is cued to its own first frame, read once the load has been carried out.
+TEST(CtrlDeviceCommandTest, ACueAtTheClipStartGoesToTheLoadedClipsFirstFrame)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.scene.clipStart = TessarayTimecode("00:00:00:00", 25);
+    rig.device.cueUpAtClipStart();
+    rig.scene.clipStart = TessarayTimecode("01:00:00:00", 25);
+    EXPECT_EQ(rig.tick(), Strings{"jumpToTimecode(01:00:00:00)"});
+    EXPECT_TRUE(rig.status().isCueing());
 }
 
 TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
@@ -62,6 +83,17 @@ TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
     rig.scene.playback.paused = true;
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
     EXPECT_EQ(rig.tick(), Strings{});
+
+    // Nothing to play: the channel stays on its record page and nothing waits to start.
+    CtrlDeviceRig empty(TessarayCtrlDevice::TcpInterface);
+    empty.capturePage(false);
+    empty.scene.nothingToPlay = true;
+    LogCapture log;
+    empty.device.play();
+    EXPECT_EQ(empty.tick(), Strings{"switchToPlaybackView"});
+    EXPECT_NE(log.text().find("nothing to play"), std::string::npos);
+    empty.loadPaused();
+    EXPECT_EQ(empty.tick(), Strings{});
 }
 
 TEST(CtrlDeviceCommandTest, StopByPageAndMode)
