@@ -121,6 +121,9 @@ void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
         return;
     case EJECT:
         return cmdEject(cmd);
+    case FRAME_STEP_FORWARD:
+    case FRAME_STEP_REVERSE:
+        return cmdFrameStep(cmd);
     default:
         if (processTransportCmd(cmd))
             return;
@@ -553,6 +556,28 @@ void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
     m_status.setBits(0, 0x80, false);
     keepStandbyBitsOnly(m_status);
     m_status.setBits(1, 0x10, true);
+}
+
+// A frame step leaves the player paused on the next or the previous frame. The record side
+// steps only the playback of its insert or seek-in-file mode.
+void TessarayCtrlDevice::cmdFrameStep(AmpDeviceCmd& cmd)
+{
+    const bool reverse = cmd.id == FRAME_STEP_REVERSE;
+    const Page page = m_channel->page();
+    const bool stepsPlayback = page == Page::Playback
+                                   ? m_channel->playback().loaded
+                                   : page == Page::Capture &&
+                                         (m_channel->capture().insert || m_channel->capture().seekInFile);
+    if (!stepsPlayback) {
+        TSY_LOG("AmpDevice[%d]: FRAME STEP: no playback to step", m_channel->number());
+        cmd.result = AmpDeviceCmd::kWrongState;
+        return;
+    }
+    if (m_channel->playback().playing)
+        m_channel->pause();
+    m_cueing = false;
+    m_transportMode = TransportJog;
+    m_channel->stepShownFrame(reverse);
 }
 
 void TessarayCtrlDevice::cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool reverse)

@@ -92,6 +92,8 @@ public:
     virtual int32_t eject() = 0;
     virtual int32_t fastForward() = 0;
     virtual int32_t rewind() = 0;
+    // One frame forward or back from where the player stands, which then stands there.
+    virtual int32_t frameStep(bool reverse) = 0;
     virtual int32_t getStillImage() = 0;
 
     // Speeds are the command's first and second data bytes (0 when absent).

@@ -400,6 +400,11 @@ int32_t TessarayCtrlDevice::rewind()
     return queue(REWIND);
 }
 
+int32_t TessarayCtrlDevice::frameStep(bool reverse)
+{
+    return queue(reverse ? FRAME_STEP_REVERSE : FRAME_STEP_FORWARD);
+}
+
 int32_t TessarayCtrlDevice::getStillImage()
 {
     return queue(SAVE_STILL);

@@ -94,6 +94,7 @@ public:
     int32_t eject() override;
     int32_t fastForward() override;
     int32_t rewind() override;
+    int32_t frameStep(bool reverse) override;
     int32_t getStillImage() override;
 
     int32_t jogForward(int speed1, int speed2) override;
@@ -188,6 +189,7 @@ private:
     void cmdPauseRecord(AmpDeviceCmd& cmd);
     void cmdWind(AmpDeviceCmd& cmd, bool forward);
     void cmdEject(AmpDeviceCmd& cmd);
+    void cmdFrameStep(AmpDeviceCmd& cmd);
     void cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool reverse);
     void cmdPrerollTimePreset(AmpDeviceCmd& cmd);
     void cmdLoopPlayMode(AmpDeviceCmd& cmd);

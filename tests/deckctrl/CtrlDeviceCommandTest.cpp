@@ -342,6 +342,31 @@ TEST(CtrlDeviceCommandTest, CommandsThatCannotActLeaveWrongState)
     EXPECT_NE(log.text().find("AmpDevice[2]: TessarayCtrlDevice::processCmd: Unknown command id 2"), std::string::npos);
 }
 
+// A frame step pauses a playing clip and steps one frame; a record page without a playback to
+// step refuses it.
+TEST(CtrlDeviceCommandTest, FrameStepLeavesThePlayerOnTheNextOrPreviousFrame)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.device.frameStep(false);
+    EXPECT_EQ(rig.tick(), Strings{"stepShownFrame(forward)"});
+    EXPECT_EQ(rig.status().testBits(2, 0x10 | 0x02), 0x10 | 0x02) << "JOG and STILL while it stands on the frame";
+
+    rig.setPlaying();
+    rig.device.frameStep(true);
+    EXPECT_EQ(rig.tick(), (Strings{"pause", "stepShownFrame(reverse)"}));
+
+    CtrlDeviceRig recorder;
+    recorder.capturePage(false);
+    LogCapture log;
+    AmpDeviceCmd step;
+    step.id = FRAME_STEP_FORWARD;
+    recorder.device.processCmd(step);
+    EXPECT_EQ(step.result, AmpDeviceCmd::kWrongState);
+    EXPECT_TRUE(recorder.scene.calls.empty());
+    EXPECT_NE(log.text().find("FRAME STEP: no playback to step"), std::string::npos);
+}
+
 TEST(CtrlDeviceCommandTest, WindAndEject)
 {
     CtrlDeviceRig rig;

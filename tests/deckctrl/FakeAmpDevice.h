@@ -166,6 +166,7 @@ public:
     int32_t eject() override { return note("eject"); }
     int32_t fastForward() override { return note("fastForward"); }
     int32_t rewind() override { return note("rewind"); }
+    int32_t frameStep(bool reverse) override { return note(reverse ? "frameStep(reverse)" : "frameStep(forward)"); }
     int32_t getStillImage() override { return note("getStillImage"); }
 
     int32_t jogForward(int speed1, int speed2) override { return note("jogForward", speed1, speed2); }

@@ -80,6 +80,10 @@ public:
         note(text);
     }
     void stepFrame(bool reverse) override { note(reverse ? "stepFrame(reverse)" : "stepFrame(forward)"); }
+    void stepShownFrame(bool reverse) override
+    {
+        note(reverse ? "stepShownFrame(reverse)" : "stepShownFrame(forward)");
+    }
     bool jogModeStandard() const override { return m_scene.jogModeStandard; }
     void startRecord() override { note("startRecord"); }
     void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) override

@@ -325,6 +325,16 @@ def check_play(checks: Checks, deck: Deck, amp_port: int):
         expect_command_speed(check, deck.line, True, "while it plays")
         _, after = deck.watch(lambda _, timecode: timecode != before, "the timecode to move while playing")
         check("the timecode sense advances while playing", after[:4] > before[:4], f"{before} then {after}")
+        check_frame_step(check, deck)
+
+
+def check_frame_step(check, deck: Deck):
+    """FRAME STEP, either way, is answered and leaves the player standing on a frame."""
+    for name, key in (("FRAME STEP FORWARD", 0x2014), ("FRAME STEP REVERSE", 0x2024)):
+        sent = nine_pin.message(key)
+        expect_reply(check, f"{name} {sent[:2].hex(' ')} is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK)
+        deck.watch(lambda status, _: bool(status[2] & nine_pin.DATA2_STILL), f"STILL (DATA-2 bit 1) after {name}")
+        check(f"after {name} the player stands on a frame (DATA-2 STILL)", True)
 
 
 def matches(expected, reply: str) -> bool:

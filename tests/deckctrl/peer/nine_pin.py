@@ -49,6 +49,7 @@ DATA1_RECORD = 0x02
 DATA1_STOP = 0x20
 DATA1_STANDBY = 0x80
 DATA2_CUE_UP = 0x01
+DATA2_STILL = 0x02
 
 
 def checksum(data: bytes) -> int:
