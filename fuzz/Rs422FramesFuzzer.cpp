@@ -2,7 +2,7 @@
 // state machine. Every command that reaches the handler must be the frame that just ended in
 // the stream: a key of the command-name table, a count that the frame's header gives and the
 // data room holds, exactly those data bytes, and a checksum that holds. Every checksum byte is
-// answered once, with the handler's reply or the NAK.
+// answered once, with the handler's reply or the checksum-error NAK.
 
 #include "FuzzSupport.h"
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RS422CmdStateMachine commands(handler, [&](const std::vector<uint8_t>& reply) {
         if (reply == kFuzzAck)
             ++acks;
-        else if (reply == std::vector<uint8_t>{0x11, 0x12, 0x01})
+        else if (reply == std::vector<uint8_t>{0x11, 0x12, TessarayAmpCmdHandler::kNakChecksumError})
             ++naks;
         else
             FUZZ_CHECK(false);

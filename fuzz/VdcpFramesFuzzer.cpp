@@ -1,6 +1,7 @@
 // The bytes a VDCP controller sends, in chunks whose size the first byte sets, fed to a command
-// port over fake signal ports. Every write must be ACK, NAK, or a whole reply frame to a
-// request: STX, a count that matches the bytes, CMD2 with bit 7 set and a checksum that holds.
+// port over fake signal ports. Every write must be ACK, a NAK (an unknown command or a bad
+// checksum), or a whole reply frame to a request: STX, a count that matches the bytes, CMD2
+// with bit 7 set and a checksum that holds.
 
 #include "FuzzSupport.h"
 
@@ -16,7 +17,7 @@ public:
     bool writeBuffer(const uint8_t* bytes, size_t length) override
     {
         const VdcpBytes written(bytes, bytes + length);
-        if (written != kVdcpAck && written != kVdcpNak) {
+        if (written != kVdcpAck && written != kVdcpNak && written != kVdcpChecksumNak) {
             FUZZ_CHECK(length >= 5 && bytes[0] == vdcp::kStx && bytes[1] == length - 3);
             FUZZ_CHECK(vdcp::isRequest(vdcp::commandKey(bytes[2], bytes[3])) && (bytes[3] & 0x80));
             FUZZ_CHECK(vdcp::checksum(bytes + 2, length - 3) == bytes[length - 1]);

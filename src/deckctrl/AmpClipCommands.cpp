@@ -104,9 +104,8 @@ ControlReply inPresetByExactName(ControlCall& c)
         return ControlReply::Nak;
     }
     c.device.inPresetClip(name);
-    TessarayTimecode start;
-    c.device.getClipStartTimecode(start);
-    c.device.cueUpWithData(start);
+    // The start of the clip just named, not of the one the playback had before it.
+    c.device.cueUpAtClipStart();
     return ControlReply::Ack;
 }
 

@@ -30,7 +30,9 @@ const ControlRow kControlRows[] = {
     {{0x2006}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::pauseRecord); }},
     {{0x200F}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::eject); }},
     {{0x2010}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::fastForward); }},
+    {{0x2014}, [](ControlCall& c) { c.device.frameStep(false); return ControlReply::Ack; }},
     {{0x2020}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::rewind); }},
+    {{0x2024}, [](ControlCall& c) { c.device.frameStep(true); return ControlReply::Ack; }},
     {{0x2030}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::preroll); }},
     {{0x2042},
      [](ControlCall& c) {

@@ -54,6 +54,8 @@ enum AmpDeviceCmdId {
     SHUTTLE_REVERSE = 45,
     VARIABLE_REVERSE = 46,
     SET_ASSIGNED_PROJECT = 47,
+    FRAME_STEP_FORWARD = 48,
+    FRAME_STEP_REVERSE = 49,
 };
 
 struct AmpDeviceCmd {

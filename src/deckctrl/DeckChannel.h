@@ -100,6 +100,8 @@ public:
     virtual void jogShuttle(float speed, bool reverse) = 0;
     // One frame on, or back.
     virtual void stepFrame(bool reverse) = 0;
+    // One frame from the one the paused player shows.
+    virtual void stepShownFrame(bool reverse) = 0;
     // The remote-control setting: jog and shuttle commands move at their speed, not by a frame.
     virtual bool jogModeStandard() const = 0;
     virtual void startRecord() = 0;

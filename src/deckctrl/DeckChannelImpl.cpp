@@ -165,6 +165,10 @@ public:
     {
         withPlayback([&](PlaybackManager& p) { reverse ? p.jumpReverse(1, false) : p.jumpForward(1, false); });
     }
+    void stepShownFrame(bool reverse) override
+    {
+        withPlayback([&](PlaybackManager& p) { reverse ? p.stepReverse(false, false) : p.stepForward(false, false); });
+    }
 
     void startRecord() override { withCapture([](CaptureManager& c) { c.startRecord(false); }); }
     void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) override

@@ -46,9 +46,10 @@ int32_t TessarayCtrlDevice::inPresetClip(const std::string& name)
     return queue(textCmd(IN_PRESET_CLIP, name));
 }
 
-int32_t TessarayCtrlDevice::getClipStartTimecode(TessarayTimecode& timecode)
+int32_t TessarayCtrlDevice::cueUpAtClipStart()
 {
-    return m_channel->clipStartTimecode(timecode) ? 0 : -6;
+    // A cue without a timecode: the clip's start, read once the clip is loaded.
+    return queue(CUE_UP_WITH_DATA);
 }
 
 int32_t TessarayCtrlDevice::recordCueUpWithData(const std::string& masterName, const std::string& proxyName)

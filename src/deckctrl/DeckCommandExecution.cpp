@@ -121,6 +121,9 @@ void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
         return;
     case EJECT:
         return cmdEject(cmd);
+    case FRAME_STEP_FORWARD:
+    case FRAME_STEP_REVERSE:
+        return cmdFrameStep(cmd);
     default:
         if (processTransportCmd(cmd))
             return;
@@ -182,7 +185,14 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
     }
-    startCue(toChannelTimecode(cmd.timecode1, engine.timecodeRate), engine.current);
+    TessarayTimecode target;
+    if (cmd.has(AmpDeviceCmd::kTimecode1)) {
+        target = toChannelTimecode(cmd.timecode1, engine.timecodeRate);
+    } else if (!m_channel->clipStartTimecode(target)) {
+        cmd.result = AmpDeviceCmd::kWrongState;
+        return;
+    }
+    startCue(target, engine.current);
     m_channel->jumpToTimecode(m_cueTarget, false);
 }
 
@@ -356,7 +366,12 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         if (!engine.playing) {
             if (cmd.id == PLAY_AT_TIMECODE)
                 m_channel->jumpToTimecode(toChannelTimecode(cmd.timecode1, engine.timecodeRate), false);
-            m_channel->play();
+            // A clip just loaded still prerolls and would drop the start: the status update
+            // starts it once it is paused on its first frame.
+            if (engine.paused)
+                m_channel->play();
+            else
+                m_playWhenLoaded = true;
         }
         m_cueing = false;
         m_transportMode = TransportNone;
@@ -377,6 +392,12 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         m_channel->playButtonClicked();
     } else if (m_interfaceKind == TcpInterface) {
         m_channel->switchToPlaybackView();
+        // A channel with nothing to play stays on its record page.
+        if (m_channel->page() != Page::Playback) {
+            TSY_LOG("AmpDevice[%d]: PLAY: nothing to play on the play page", m_channel->number());
+            cmd.result = AmpDeviceCmd::kWrongState;
+            return;
+        }
         m_playWhenLoaded = true;
     }
 }
@@ -397,6 +418,8 @@ void TessarayCtrlDevice::pauseRecording()
 
 void TessarayCtrlDevice::cmdStop(AmpDeviceCmd& cmd)
 {
+    // A STOP before the play page has started the clip keeps it stopped.
+    m_playWhenLoaded = false;
     const Page page = m_channel->page();
     if (page == Page::Playback) {
         const DeckChannel::PlaybackFacts engine = m_channel->playback();
@@ -533,6 +556,28 @@ void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
     m_status.setBits(0, 0x80, false);
     keepStandbyBitsOnly(m_status);
     m_status.setBits(1, 0x10, true);
+}
+
+// A frame step leaves the player paused on the next or the previous frame. The record side
+// steps only the playback of its insert or seek-in-file mode.
+void TessarayCtrlDevice::cmdFrameStep(AmpDeviceCmd& cmd)
+{
+    const bool reverse = cmd.id == FRAME_STEP_REVERSE;
+    const Page page = m_channel->page();
+    const bool stepsPlayback = page == Page::Playback
+                                   ? m_channel->playback().loaded
+                                   : page == Page::Capture &&
+                                         (m_channel->capture().insert || m_channel->capture().seekInFile);
+    if (!stepsPlayback) {
+        TSY_LOG("AmpDevice[%d]: FRAME STEP: no playback to step", m_channel->number());
+        cmd.result = AmpDeviceCmd::kWrongState;
+        return;
+    }
+    if (m_channel->playback().playing)
+        m_channel->pause();
+    m_cueing = false;
+    m_transportMode = TransportJog;
+    m_channel->stepShownFrame(reverse);
 }
 
 void TessarayCtrlDevice::cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool reverse)

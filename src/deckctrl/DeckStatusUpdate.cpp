@@ -141,7 +141,9 @@ void TessarayCtrlDevice::updatePlaybackStatus()
         m_status.setBits(14, 0x20, engine.playMode == 2 || engine.playMode == 6);
         m_commandSpeed = engine.paused ? 0 : 64;
         m_currentClipName = engine.clipName;
-        if (m_playWhenLoaded) {
+        // The engine starts only once it is paused on its first frame: while it still prerolls
+        // the clip it would ignore the start, so the flag waits for a later update.
+        if (m_playWhenLoaded && engine.paused) {
             m_channel->setPlaybackSpeed(1.0f);
             m_channel->setPlayDirection(1);
             m_channel->play();
@@ -157,7 +159,7 @@ void TessarayCtrlDevice::updatePlaybackStatus()
         m_status.setBits(4, 0x01, m_cueing);
         m_status.setBits(2, kServoLock, engine.playing && engine.speed == 1.0f);
     }
-    m_status.setBits(1, kStandby, true);
+    m_status.setBits(1, kStandby, m_standby);
     m_status.setBits(13, 0x04, m_currentTimecode.dropFrame);
 }
 
@@ -231,7 +233,7 @@ void TessarayCtrlDevice::updateCaptureStatus()
     m_status.setBits(4, 0x80, capture.recordPaused);
     m_status.setBits(13, 0x04, false);
     m_status.setBits(2, kServoLock, true);
-    m_status.setBits(1, kStandby, true);
+    m_status.setBits(1, kStandby, m_standby);
 }
 
 void TessarayCtrlDevice::updateOtherStatus()

@@ -22,6 +22,25 @@ void RS422CmdStateMachine::reset()
     m_countHigh = 0;
 }
 
+bool RS422CmdStateMachine::firstOfBurst()
+{
+    const bool first = !m_burstLogged;
+    m_burstLogged = true;
+    return first;
+}
+
+void RS422CmdStateMachine::lineIdle()
+{
+    if (m_state != ReadCmd1) {
+        if (firstOfBurst())
+            TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: the line went quiet in the middle of command "
+                    "0x%02X, dropped it",
+                    unsigned(m_cmd1));
+        reset();
+    }
+    m_burstLogged = false;
+}
+
 void RS422CmdStateMachine::runCmdProcSM(uint8_t byte, uint32_t& nextReadSize)
 {
     if (m_state != ReadChecksum)
@@ -37,7 +56,8 @@ void RS422CmdStateMachine::runCmdProcSM(uint8_t byte, uint32_t& nextReadSize)
     case ReadCmd2:
         m_key = uint16_t(m_cmd1 << 8 | byte);
         if (!m_handler.isValidCommand(m_key)) {
-            TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: invalid command 0x%04X, restarting cmd SM", m_key);
+            if (firstOfBurst())
+                TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: invalid command 0x%04X, restarting cmd SM", m_key);
             reset();
             runCmdProcSM(byte, nextReadSize);
         } else if (m_handler.hasExtendedByteCount(m_key)) {
@@ -55,7 +75,8 @@ void RS422CmdStateMachine::runCmdProcSM(uint8_t byte, uint32_t& nextReadSize)
     case ReadCountLow:
         m_count |= byte;
         if (m_count > kMaxExtendedCount) {
-            TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: invalid byte count, restarting cmd SM");
+            if (firstOfBurst())
+                TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: invalid byte count, restarting cmd SM");
             const uint8_t countHigh = m_countHigh;
             reset();
             runCmdProcSM(countHigh, nextReadSize);
@@ -76,9 +97,10 @@ void RS422CmdStateMachine::runCmdProcSM(uint8_t byte, uint32_t& nextReadSize)
         if (byte == expected) {
             m_handler.handleCommand(m_key, m_count, m_data, reply);
         } else {
-            TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: Invalid checksum 0x%02X, should be 0x%02X", byte,
-                    expected);
-            TessarayAmpCmdHandler::appendNak(reply);
+            if (firstOfBurst())
+                TSY_LOG("TessarayDeckCtrlRS422Listener::runCmdProcSM: Invalid checksum 0x%02X, should be 0x%02X",
+                        byte, expected);
+            TessarayAmpCmdHandler::appendNak(reply, TessarayAmpCmdHandler::kNakChecksumError);
         }
         m_replySink(reply);
         reset();

@@ -6,10 +6,12 @@
 // than the data room is dropped and its two count bytes read again as the next command. So the
 // stream falls back into step on its own, and nothing is answered for what was dropped. A
 // complete command goes to the command handler when its checksum holds and is answered with the
-// handler's NAK when it does not; each answer goes to the reply sink without checksum.
+// NAK with the checksum-error bit when it does not; each answer goes to the reply sink without
+// checksum. A line that goes quiet in the middle of a command (`lineIdle`) drops what it has of
+// it, so a command cut in half never swallows the next one.
 //
-// The state lives as long as the object: a command cut in half when the line is closed goes on
-// with the next bytes. One thread feeds it.
+// Malformed input is logged once per burst: after the first complaint the machine stays quiet
+// until the line goes quiet. One thread feeds it.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +36,15 @@ public:
     // of a short command after its CMD1, one otherwise.
     void runCmdProcSM(uint8_t byte, uint32_t& nextReadSize);
 
+    // The reader saw no byte for the line's read time-out: a command under way is dropped.
+    void lineIdle();
+
     State state() const { return m_state; }
 
 private:
     void reset();
+    // True for the first complaint of a burst, which is then logged.
+    bool firstOfBurst();
 
     TessarayAmpCmdHandler& m_handler;
     ReplySink m_replySink;
@@ -49,4 +56,5 @@ private:
     uint32_t m_remaining = 0;
     uint16_t m_sum = 0; // the running checksum; its low 8 bits count
     uint8_t m_countHigh = 0; // kept to be read again when the count is refused
+    bool m_burstLogged = false; // the burst of malformed input under way has been logged
 };

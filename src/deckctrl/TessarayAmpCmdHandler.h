@@ -19,9 +19,17 @@ public:
     // the transport has checked are all there) and appends the reply. Always true.
     virtual bool handleCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply) = 0;
 
-    // Appends 11 12 01, the NAK with the unknown-command bit: the transports send it for a frame
-    // whose checksum fails or a command too short for its extended byte count.
-    static void appendNak(std::vector<uint8_t>& reply) { reply.insert(reply.end(), {0x11, 0x12, 0x01}); }
+    // The error bits of a NAK.
+    static constexpr uint8_t kNakUnknownCommand = 0x01;
+    static constexpr uint8_t kNakChecksumError = 0x04;
+
+    // Appends 11 12 and the error bits, by default the unknown-command bit: the transports send
+    // it for a command too short for its extended byte count, and with the checksum-error bit
+    // for a frame whose checksum fails.
+    static void appendNak(std::vector<uint8_t>& reply, uint8_t error = kNakUnknownCommand)
+    {
+        reply.insert(reply.end(), {0x11, 0x12, error});
+    }
     static void appendAck(std::vector<uint8_t>& reply) { reply.insert(reply.end(), {0x10, 0x01}); }
 };
 

@@ -92,6 +92,8 @@ public:
     virtual int32_t eject() = 0;
     virtual int32_t fastForward() = 0;
     virtual int32_t rewind() = 0;
+    // One frame forward or back from where the player stands, which then stands there.
+    virtual int32_t frameStep(bool reverse) = 0;
     virtual int32_t getStillImage() = 0;
 
     // Speeds are the command's first and second data bytes (0 when absent).
@@ -122,11 +124,11 @@ public:
     virtual int32_t setRemoteAutoStatus() = 0;
     virtual int32_t clearRemoteAutoStatus() = 0;
 
-    // Clips by name: loads one on the playback side; the start timecode of the clip the
-    // playback has (-6 without a playback engine); the names the next recording takes (a proxy
-    // name only when not empty) and its tape id.
+    // Clips by name: loads one on the playback side; cues the playback to the first frame of
+    // its clip once the commands queued before (a clip loaded by name) have been carried out;
+    // the names the next recording takes (a proxy name only when not empty) and its tape id.
     virtual int32_t inPresetClip(const std::string& name) = 0;
-    virtual int32_t getClipStartTimecode(TessarayTimecode& timecode) = 0;
+    virtual int32_t cueUpAtClipStart() = 0;
     virtual int32_t recordCueUpWithData(const std::string& masterName, const std::string& proxyName) = 0;
     virtual int32_t setTapeId(const std::string& tapeId) = 0;
     // Starts a new segment of the recording, with new names and tape id when not empty.

@@ -181,7 +181,9 @@ int32_t TessarayCtrlDevice::setDeviceType(const uint8_t (&deviceType)[2])
 int32_t TessarayCtrlDevice::setStandby(bool on)
 {
     emit standbyChanged(on);
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     m_standby = on;
+    m_status.setBits(1, 0x80, on);
     return 0;
 }
 
@@ -396,6 +398,11 @@ int32_t TessarayCtrlDevice::fastForward()
 int32_t TessarayCtrlDevice::rewind()
 {
     return queue(REWIND);
+}
+
+int32_t TessarayCtrlDevice::frameStep(bool reverse)
+{
+    return queue(reverse ? FRAME_STEP_REVERSE : FRAME_STEP_FORWARD);
 }
 
 int32_t TessarayCtrlDevice::getStillImage()

@@ -94,6 +94,7 @@ public:
     int32_t eject() override;
     int32_t fastForward() override;
     int32_t rewind() override;
+    int32_t frameStep(bool reverse) override;
     int32_t getStillImage() override;
 
     int32_t jogForward(int speed1, int speed2) override;
@@ -119,7 +120,7 @@ public:
     int32_t clearRemoteAutoStatus() override;
 
     int32_t inPresetClip(const std::string& name) override;
-    int32_t getClipStartTimecode(TessarayTimecode& timecode) override;
+    int32_t cueUpAtClipStart() override;
     int32_t recordCueUpWithData(const std::string& masterName, const std::string& proxyName) override;
     int32_t setTapeId(const std::string& tapeId) override;
     int32_t segmentBreak(const std::string& masterName, const std::string& proxyName,
@@ -188,6 +189,7 @@ private:
     void cmdPauseRecord(AmpDeviceCmd& cmd);
     void cmdWind(AmpDeviceCmd& cmd, bool forward);
     void cmdEject(AmpDeviceCmd& cmd);
+    void cmdFrameStep(AmpDeviceCmd& cmd);
     void cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool reverse);
     void cmdPrerollTimePreset(AmpDeviceCmd& cmd);
     void cmdLoopPlayMode(AmpDeviceCmd& cmd);
@@ -244,6 +246,7 @@ private:
     TessarayCritSec m_queueLock;
     std::unique_ptr<DeckChannel> m_channel;
     TessarayDriveDB* m_driveDB;
+    // STANDBY ON or OFF as the controller last set it (DATA-1 bit 7); guarded by the status lock.
     bool m_standby = true;
     TessarayTimecodeValue m_prerollTime;
     TessarayTimecodeValue m_prerollSense;

@@ -85,6 +85,9 @@ uint32_t TessarayDeckCtrlRS422Listener::readLoop()
         const SerialIoResult read = m_port.read(buffer, std::min(nextReadSize, kRs422ReadBufferSize), m_stopEvent);
         for (size_t i = 0; i < read.bytes; ++i)
             m_commands.runCmdProcSM(buffer[i], nextReadSize);
+        // A read that times out with nothing: the line is quiet.
+        if (read.bytes == 0 && !read.stopped && read.error == 0)
+            m_commands.lineIdle();
         if (read.stopped)
             return 0;
         if (read.error != 0) {

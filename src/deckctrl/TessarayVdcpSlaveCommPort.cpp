@@ -14,7 +14,11 @@ using CommPort = TessarayVdcpSlaveCommPort;
 TessarayVdcpSlaveCommPort::TessarayVdcpSlaveCommPort(TessarayVdcpPortMgr* portMgr, TessarayDriveDB* driveDb)
     : m_driveDb(driveDb),
       m_portMgr(portMgr),
-      m_receiver([this](const uint8_t* body, unsigned byteCount) { return dispatchCmd(body, byteCount); }),
+      m_receiver([this](const uint8_t* body, unsigned byteCount) { return dispatchCmd(body, byteCount); },
+                 [this](uint8_t error) {
+                     const uint8_t nak[] = {vdcp::kNak[0], error};
+                     writeBuffer(nak, sizeof nak);
+                 }),
       m_cmdNames(vdcpCommandNames()),
       m_cmdHandlers({
           {0x1000, &CommPort::procSignalPortCmd},  {0x1001, &CommPort::procSignalPortCmd},

@@ -4,7 +4,17 @@
 
 #include <algorithm>
 
-VdcpFrameReceiver::VdcpFrameReceiver(Dispatch dispatch) : m_dispatch(std::move(dispatch)) {}
+VdcpFrameReceiver::VdcpFrameReceiver(Dispatch dispatch, Refuse refuse, Clock clock)
+    : m_dispatch(std::move(dispatch)), m_refuse(std::move(refuse)), m_clock(std::move(clock))
+{
+}
+
+bool VdcpFrameReceiver::firstOfBurst()
+{
+    const bool first = !m_burstLogged;
+    m_burstLogged = true;
+    return first;
+}
 
 void VdcpFrameReceiver::clearFrame()
 {
@@ -20,6 +30,19 @@ bool VdcpFrameReceiver::receive(const uint8_t* bytes, size_t length)
     // The ring is empty between passes, so a pass appends no more than it holds and no
     // received byte is overwritten, however long the chunk.
     bool result = true;
+    if (length == 0)
+        return result;
+    const auto now = m_clock();
+    if (now - m_lastByte > kInterByteTimeout) {
+        // The line was quiet: what came before ends its burst.
+        if (m_rxState != WaitStx) {
+            TSY_LOG("VDCPCommPort: runCmdProcSM: the line went quiet in the middle of a frame of %d bytes, dropped it",
+                    m_byteCount);
+            clearFrame();
+        }
+        m_burstLogged = false;
+    }
+    m_lastByte = now;
     size_t taken = 0;
     do {
         const size_t count = std::min(length - taken, kRingSize);
@@ -63,7 +86,9 @@ void VdcpFrameReceiver::drainRing(bool& result)
                 m_rxRing.pop_front();
                 result = m_dispatch(m_body, unsigned(m_byteCount));
             } else {
-                TSY_LOG("VDCPCommPort: runCmdProcSM: Invalid checksum 0x%02X, should be 0x%02X", head, expected);
+                if (firstOfBurst())
+                    TSY_LOG("VDCPCommPort: runCmdProcSM: Invalid checksum 0x%02X, should be 0x%02X", head, expected);
+                m_refuse(kChecksumError);
                 // Pushed to the front newest first, they come out again in arrival order; a
                 // full ring drops what arrived last.
                 for (int i = m_byteCount - 1; i >= 0; --i)

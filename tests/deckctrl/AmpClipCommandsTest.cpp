@@ -42,7 +42,6 @@ void fillDeck(FakeAmpDevice& deck)
     deck.clips["A"] = clip;
     deck.userData["A"] = {{"k", {1, 2}}};
     deck.thumbnail = {0x89, 'P', 'N', 'G'};
-    deck.clipStart = TessarayTimecode(1, 0, 0, 0, false, 30).value();
     deck.assignedProject = "p1";
     deck.configXml = "x";
     deck.numChannels = 4;
@@ -62,9 +61,9 @@ TEST(AmpClipCommands, EachCommandCallsTheDeckAndAnswersItsBytes)
     const std::string longName(40, 'n');
     const std::vector<ClipRow> rows = {
         {"IN PRESET by exact name", cat({key(0x4A, 0x14), field("clip0001")}), kAck,
-         {"inPresetClip(clip0001)", "cueUpWithData(01:00:00:00)"}},
+         {"inPresetClip(clip0001)", "cueUpAtClipStart"}},
         {"PREVIEW IN PRESET by exact name", cat({key(0xAA, 0x04), field("clip0001")}), kAck,
-         {"inPresetClip(clip0001)", "cueUpWithData(01:00:00:00)"}},
+         {"inPresetClip(clip0001)", "cueUpAtClipStart"}},
         {"IN PRESET too short", cat({key(0x4A, 0x14), field("abc")}), kNak, {},
          "Amp cmd handler: In Preset -  invalid data size"},
         {"IN PRESET, zero length", cat({key(0x4A, 0x14), {0, 0}, text("abcdefgh")}), kNak, {},

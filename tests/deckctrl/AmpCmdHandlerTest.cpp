@@ -61,6 +61,8 @@ TEST(AmpCmdHandler, ControlCommandsCallTheDeckAndAreAcknowledged)
         {"VARIABLE REVERSE", {0x22, 0x22, 0x40, 0x11}, kAck, {"variableReverse(64, 17)"}},
         {"SHUTTLE REVERSE", {0x22, 0x23, 0x01, 0x02}, kAck, {"shuttleReverse(1, 2)"}},
         {"JOG FORWARD steps", {0x24, 0x11, 0x00, 0x01, 0x00, 0x02}, kAck, {"jogForwardSteps(65538)"}},
+        {"FRAME STEP FORWARD", {0x20, 0x14}, kAck, {"frameStep(forward)"}},
+        {"FRAME STEP REVERSE", {0x20, 0x24}, kAck, {"frameStep(reverse)"}},
         {"JOG REVERSE steps", {0x24, 0x21, 0x00, 0x00, 0x00, 0x05}, kAck, {"jogReverseSteps(5)"}},
         {"STOP at", {0x24, 0x00, 0x57, 0x56, 0x34, 0x12}, kAck, {"stopAtTimecode(12:34:56:17 drop)"}},
         {"PLAY at", {0x24, 0x01, 0x05, 0x04, 0x03, 0x02}, kAck, {"playAtTimecode(02:03:04:05)"}},

@@ -29,6 +29,27 @@ TEST(CtrlDeviceCommandTest, PlayOnThePlaybackPage)
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "setPlaybackSpeed(1.00)",
                                    "setPlayDirection(1)"}))
         << "already playing: no second play and no jump";
+
+    // A clip just loaded still prerolls: it starts once it is paused on its first frame.
+    CtrlDeviceRig loading;
+    loading.loadPaused();
+    loading.scene.playback.paused = false;
+    loading.device.play();
+    EXPECT_EQ(loading.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)"}));
+    loading.scene.playback.paused = true;
+    EXPECT_EQ(loading.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
+}
+
+// A clip loaded by name is cued to its own first frame, read once the load has been carried out.
+TEST(CtrlDeviceCommandTest, ACueAtTheClipStartGoesToTheLoadedClipsFirstFrame)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.scene.clipStart = TessarayTimecode("00:00:00:00", 25);
+    rig.device.cueUpAtClipStart();
+    rig.scene.clipStart = TessarayTimecode("01:00:00:00", 25);
+    EXPECT_EQ(rig.tick(), Strings{"jumpToTimecode(01:00:00:00)"});
+    EXPECT_TRUE(rig.status().isCueing());
 }
 
 TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
@@ -50,14 +71,29 @@ TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
         EXPECT_EQ(rig.tick(), row.calls) << row.name;
     }
 
-    // The TCP deck starts the playback once the play page has it loaded.
+    // The TCP deck starts the playback once the play page has it loaded and paused on its first
+    // frame; a start while the engine still prerolls would be lost.
     CtrlDeviceRig rig(TessarayCtrlDevice::TcpInterface);
     rig.capturePage(false);
     rig.device.play();
     rig.tick();
     rig.loadPaused();
+    rig.scene.playback.paused = false;
+    EXPECT_EQ(rig.tick(), Strings{}) << "prerolling";
+    rig.scene.playback.paused = true;
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
     EXPECT_EQ(rig.tick(), Strings{});
+
+    // Nothing to play: the channel stays on its record page and nothing waits to start.
+    CtrlDeviceRig empty(TessarayCtrlDevice::TcpInterface);
+    empty.capturePage(false);
+    empty.scene.nothingToPlay = true;
+    LogCapture log;
+    empty.device.play();
+    EXPECT_EQ(empty.tick(), Strings{"switchToPlaybackView"});
+    EXPECT_NE(log.text().find("nothing to play"), std::string::npos);
+    empty.loadPaused();
+    EXPECT_EQ(empty.tick(), Strings{});
 }
 
 TEST(CtrlDeviceCommandTest, StopByPageAndMode)
@@ -304,6 +340,31 @@ TEST(CtrlDeviceCommandTest, CommandsThatCannotActLeaveWrongState)
     rig.device.processCmd(unknown);
     EXPECT_EQ(unknown.result, 0);
     EXPECT_NE(log.text().find("AmpDevice[2]: TessarayCtrlDevice::processCmd: Unknown command id 2"), std::string::npos);
+}
+
+// A frame step pauses a playing clip and steps one frame; a record page without a playback to
+// step refuses it.
+TEST(CtrlDeviceCommandTest, FrameStepLeavesThePlayerOnTheNextOrPreviousFrame)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.device.frameStep(false);
+    EXPECT_EQ(rig.tick(), Strings{"stepShownFrame(forward)"});
+    EXPECT_EQ(rig.status().testBits(2, 0x10 | 0x02), 0x10 | 0x02) << "JOG and STILL while it stands on the frame";
+
+    rig.setPlaying();
+    rig.device.frameStep(true);
+    EXPECT_EQ(rig.tick(), (Strings{"pause", "stepShownFrame(reverse)"}));
+
+    CtrlDeviceRig recorder;
+    recorder.capturePage(false);
+    LogCapture log;
+    AmpDeviceCmd step;
+    step.id = FRAME_STEP_FORWARD;
+    recorder.device.processCmd(step);
+    EXPECT_EQ(step.result, AmpDeviceCmd::kWrongState);
+    EXPECT_TRUE(recorder.scene.calls.empty());
+    EXPECT_NE(log.text().find("FRAME STEP: no playback to step"), std::string::npos);
 }
 
 TEST(CtrlDeviceCommandTest, WindAndEject)

@@ -37,7 +37,6 @@ public:
     std::map<std::string, std::vector<ClipUserDataItem>> userData;
     int32_t getClipInfoResult = 0; // used for a known clip
     std::vector<uint8_t> thumbnail;
-    TessarayTimecodeValue clipStart;
     std::string assignedProject, recFileList, configXml;
     std::map<std::string, std::string> projectConfigs;
 
@@ -167,6 +166,7 @@ public:
     int32_t eject() override { return note("eject"); }
     int32_t fastForward() override { return note("fastForward"); }
     int32_t rewind() override { return note("rewind"); }
+    int32_t frameStep(bool reverse) override { return note(reverse ? "frameStep(reverse)" : "frameStep(forward)"); }
     int32_t getStillImage() override { return note("getStillImage"); }
 
     int32_t jogForward(int speed1, int speed2) override { return note("jogForward", speed1, speed2); }
@@ -206,11 +206,7 @@ public:
     int32_t clearRemoteAutoStatus() override { return note("clearRemoteAutoStatus"); }
 
     int32_t inPresetClip(const std::string& name) override { return note("inPresetClip(" + name + ")"); }
-    int32_t getClipStartTimecode(TessarayTimecode& timecode) override
-    {
-        timecode.value() = clipStart;
-        return 0;
-    }
+    int32_t cueUpAtClipStart() override { return note("cueUpAtClipStart"); }
     int32_t recordCueUpWithData(const std::string& master, const std::string& proxy) override
     {
         return note("recordCueUpWithData(" + master + ", " + proxy + ")");

@@ -29,6 +29,8 @@ public:
         RecOverrides overrides;
         // The player takes cues; the last one it was given.
         bool cueAccepted = true;
+        // The play page has nothing to play: switching to it leaves the page as it was.
+        bool nothingToPlay = false;
         std::shared_ptr<TessarayPlaylist> cued;
         std::vector<std::string> calls;
     };
@@ -78,6 +80,10 @@ public:
         note(text);
     }
     void stepFrame(bool reverse) override { note(reverse ? "stepFrame(reverse)" : "stepFrame(forward)"); }
+    void stepShownFrame(bool reverse) override
+    {
+        note(reverse ? "stepShownFrame(reverse)" : "stepShownFrame(forward)");
+    }
     bool jogModeStandard() const override { return m_scene.jogModeStandard; }
     void startRecord() override { note("startRecord"); }
     void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) override
@@ -108,7 +114,12 @@ public:
     }
     void setPlaybackPreview(bool playback) override { note(playback ? "preview(PB)" : "preview(EE)"); }
     void switchToCaptureView() override { note("switchToCaptureView"); }
-    void switchToPlaybackView() override { note("switchToPlaybackView"); }
+    void switchToPlaybackView() override
+    {
+        note("switchToPlaybackView");
+        if (!m_scene.nothingToPlay)
+            m_scene.page = Page::Playback;
+    }
     void setPlaylistClip(const TYDbTakeInfo& take, const std::string& fileName) override
     {
         note("setPlaylistClip(" + take.name + ", " + fileName + ")");

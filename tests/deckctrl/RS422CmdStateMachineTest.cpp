@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ std::vector<FramingCase> framingCases()
     const Bytes largest = countedData(RS422CmdStateMachine::kMaxExtendedCount);
     return {
         {"play", kPlay, {{0x2001, 0, {}}}, {kAck}, ""},
-        {"bad checksum", {0x20, 0x01, 0x22}, {}, {kNak}, "Invalid checksum 0x22, should be 0x21"},
+        {"bad checksum", {0x20, 0x01, 0x22}, {}, {kChecksumNak}, "Invalid checksum 0x22, should be 0x21"},
         {"short data", framed({0x24, 0x01, 1, 2, 3, 4}), {{0x2401, 4, {1, 2, 3, 4}}}, {kAck}, ""},
         {"two-byte count", framed({0xAA, 0x06, 0x00, 0x03, 'A', 'B', 'C'}), {{0xAA06, 3, {'A', 'B', 'C'}}}, {kAck},
          ""},
@@ -71,26 +72,64 @@ std::vector<FramingCase> framingCases()
     };
 }
 
+// A state machine over a handler that records what it is given, and the replies it sends.
+struct Framing {
+    FakeAmpCommandLog handled;
+    FakeAmpCmdHandler handler{handled, nullptr};
+    std::vector<Bytes> replies;
+    RS422CmdStateMachine commands{handler, [this](const Bytes& reply) { replies.push_back(reply); }};
+
+    void feed(const Bytes& bytes)
+    {
+        uint32_t nextReadSize = 0;
+        for (uint8_t byte : bytes)
+            commands.runCmdProcSM(byte, nextReadSize);
+    }
+};
+
 TEST(RS422CmdStateMachineTest, CutsCommandsOutOfTheStream)
 {
     for (const FramingCase& row : framingCases()) {
         SCOPED_TRACE(row.name);
-        FakeAmpCommandLog handled;
-        FakeAmpCmdHandler handler(handled, nullptr);
-        std::vector<Bytes> replies;
-        RS422CmdStateMachine commands(handler, [&](const Bytes& reply) { replies.push_back(reply); });
+        Framing framing;
         LogCapture log;
-        uint32_t nextReadSize = 0;
-        for (uint8_t byte : row.received)
-            commands.runCmdProcSM(byte, nextReadSize);
+        framing.feed(row.received);
         const std::string text = log.text();
-        EXPECT_EQ(handled.commands(), row.calls);
-        EXPECT_EQ(replies, row.replies);
-        EXPECT_EQ(commands.state(), RS422CmdStateMachine::ReadCmd1);
+        EXPECT_EQ(framing.handled.commands(), row.calls);
+        EXPECT_EQ(framing.replies, row.replies);
+        EXPECT_EQ(framing.commands.state(), RS422CmdStateMachine::ReadCmd1);
         if (*row.logged) {
             EXPECT_NE(text.find(row.logged), std::string::npos) << text;
         }
     }
+}
+
+// A command cut in half by a quiet line is dropped, so the next good command is answered.
+TEST(RS422CmdStateMachineTest, AQuietLineDropsACutCommand)
+{
+    Framing framing;
+    LogCapture log;
+    framing.feed({0x24, 0x31, 0x00});
+    framing.commands.lineIdle();
+    EXPECT_EQ(framing.commands.state(), RS422CmdStateMachine::ReadCmd1);
+    framing.feed(kPlay);
+    EXPECT_EQ(framing.handled.commands(), (std::vector<FakeAmpCommand>{{0x2001, 0, {}}}));
+    EXPECT_EQ(framing.replies, std::vector<Bytes>{kAck});
+    EXPECT_NE(log.text().find("went quiet in the middle of command 0x24"), std::string::npos);
+}
+
+// A burst of bytes that are no commands is logged once, however long; the next burst again.
+TEST(RS422CmdStateMachineTest, MalformedInputIsLoggedOncePerBurst)
+{
+    Framing framing;
+    LogCapture log;
+    uint32_t noise = 12345;
+    for (int burst = 0; burst < 2; ++burst) {
+        framing.feed(noiseBytes(20000, noise));
+        framing.commands.lineIdle();
+    }
+    const std::string text = log.text();
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 2) << text;
 }
 
 // After CMD1 the reader may ask for the rest of a short command at once; byte by byte otherwise.

@@ -19,6 +19,7 @@ using VdcpBytes = std::vector<uint8_t>;
 
 inline const VdcpBytes kVdcpAck = {0x04};
 inline const VdcpBytes kVdcpNak = {0x05, 0x01};
+inline const VdcpBytes kVdcpChecksumNak = {0x05, 0x04};
 
 // STX, the count, the body and its checksum.
 inline VdcpBytes vdcpFrame(const VdcpBytes& body)

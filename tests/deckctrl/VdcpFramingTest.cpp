@@ -1,9 +1,14 @@
 #include "deckctrl/TessarayVdcpSlaveCommPort.h"
+#include "deckctrl/VdcpFrameReceiver.h"
 
 #include "../support/LogCapture.h"
+#include "DeckReplyBytes.h"
 #include "VdcpFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -32,13 +37,14 @@ std::vector<VdcpFramingCase> vdcpFramingCases()
          true, "VDCPCommPort: Selected port 1"},
         // The reply keeps CMD1 as it came, extended flag and low nibble included.
         {"open with every bit of CMD1", vdcpFrame({0xBF, 0x01, 0x01, 0x00}), vdcpFrame({0xBF, 0x81, 0x01}), true, ""},
-        {"bad checksum", {0x02, 0x02, 0x10, 0x01, 0xEE}, {}, true,
+        {"bad checksum", {0x02, 0x02, 0x10, 0x01, 0xEE}, kVdcpChecksumNak, true,
          "VDCPCommPort: runCmdProcSM: Invalid checksum 0xEE, should be 0xEF"},
         {"truncated frame", {0x02, 0x04, 0x30, 0x01}, {}, true, ""},
         {"count below two", vdcpJoined({{0x02, 0x01}, kPlayFrame}), kVdcpAck, true, ""},
         {"noise before a frame", vdcpJoined({{0xFF, 0x00, 0x13, 0x04}, kPlayFrame}), kVdcpAck, true, ""},
         // The rejected frame's body is searched again: the PLAY frame inside it is found.
-        {"frame inside a rejected frame", {0x02, 0x06, 0xAA, 0x02, 0x02, 0x10, 0x01, 0xEF, 0x00}, kVdcpAck, true,
+        {"frame inside a rejected frame", {0x02, 0x06, 0xAA, 0x02, 0x02, 0x10, 0x01, 0xEF, 0x00},
+         vdcpJoined({kVdcpChecksumNak, kVdcpAck}), true,
          "Invalid checksum 0x00, should be 0x52"},
         {"command type 4", {0x02, 0x02, 0x40, 0x01, 0xBF}, kVdcpNak, false, "VDCPCommPort: Invalid cmd 40.01"},
         {"named request without handler", {0x02, 0x02, 0x30, 0x08, 0xC8}, kVdcpAck, true,
@@ -87,6 +93,51 @@ TEST(VdcpFramingTest, AFrameSplitAcrossReadsIsAnsweredOnceWhole)
         EXPECT_TRUE(port.exchange({}).empty()); // an empty read changes nothing
     }
     EXPECT_EQ(answered, kOpenedReply);
+}
+
+// A receiver on a clock the test moves, noting the frames it dispatches and the NAKs it sends.
+struct TimedReceiver {
+    std::chrono::steady_clock::time_point now{};
+    std::vector<VdcpBytes> frames;
+    std::vector<uint8_t> refusals;
+    VdcpFrameReceiver receiver{[this](const uint8_t* body, unsigned count) {
+                                   frames.emplace_back(body, body + count);
+                                   return true;
+                               },
+                               [this](uint8_t error) { refusals.push_back(error); }, [this] { return now; }};
+
+    void receive(const VdcpBytes& bytes) { receiver.receive(bytes.data(), bytes.size()); }
+};
+
+// A frame announcing more bytes than come is dropped once the line has been quiet: the frame
+// sent after the pause is dispatched, not swallowed as the rest of the cut one.
+TEST(VdcpFramingTest, AQuietLineDropsACutFrame)
+{
+    TimedReceiver line;
+    LogCapture log;
+    line.receive({0x02, 0xFF, 0x10, 0x01});
+    line.now += VdcpFrameReceiver::kInterByteTimeout * 2;
+    line.receive(kPlayFrame);
+    EXPECT_EQ(line.frames, (std::vector<VdcpBytes>{{0x10, 0x01}}));
+    EXPECT_TRUE(line.refusals.empty());
+    EXPECT_NE(log.text().find("went quiet in the middle of a frame of 255 bytes"), std::string::npos);
+}
+
+// Noise gets NAKs with the checksum-error bit, but one log line per burst, however long.
+TEST(VdcpFramingTest, NoiseIsRefusedAndLoggedOncePerBurst)
+{
+    TimedReceiver line;
+    LogCapture log;
+    uint32_t noise = 2024;
+    for (int burst = 0; burst < 2; ++burst) {
+        line.receive(noiseBytes(65536, noise));
+        line.now += VdcpFrameReceiver::kInterByteTimeout * 2;
+    }
+    line.receive(kPlayFrame);
+    EXPECT_EQ(line.frames.back(), (VdcpBytes{0x10, 0x01}));
+    EXPECT_FALSE(line.refusals.empty());
+    const std::string text = log.text();
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 4) << text;
 }
 
 TEST(VdcpFramingTest, AFailedWriteIsReportedAndTheHandlerDoesNotRun)

@@ -145,6 +145,25 @@ def check_exact_open_and_select(checks: Checks, line: Vdcp, group: str):
         line.acknowledged(check, f"CLOSE PORT {PLAY_PORT}", vdcp.CLOSE_PORT, bytes([vdcp.port_byte(PLAY_PORT)]))
 
 
+# Longer than a port waits between the bytes of one frame.
+LINE_QUIET_SECONDS = 0.3
+# The checksum-error bit of a NAK's error byte.
+NAK_CHECKSUM_ERROR = 0x04
+
+
+def check_framing(checks: Checks, line: Vdcp, group: str):
+    """A bad checksum is refused, and a frame cut short (announcing 255 bytes)
+    does not swallow the requests sent after a pause."""
+    with checks.group(group) as check:
+        bad = bytes.fromhex("02 02 10 01 EE")
+        got = line.exchange(bad)
+        check(f"a bad checksum {bad.hex(' ')} gets NAK 05 {NAK_CHECKSUM_ERROR:02x}", got.kind == "nak" and got.cmd1 == NAK_CHECKSUM_ERROR, f"{line.where}: got {got}")
+        line.line.send(bytes.fromhex("02 FF 30 05"))
+        time.sleep(LINE_QUIET_SECONDS)
+        line.status()
+        check("after a pause, a frame that announced 255 bytes and stopped no longer swallows PORT STATUS", True)
+
+
 def check_record(checks: Checks, line: Vdcp) -> Optional[str]:
     """A take on the record port, from RECORD INIT to STOP; its ID as the ID
     list gives it (the first of the IDs the take adds to it)."""
@@ -290,6 +309,7 @@ def check_roles(checks: Checks, probe: probe_run.Probe, box: SwitchBox, line: Se
         connection = TcpConnection(vdcp_port, "VDCP")
         try:
             check_exact_open_and_select(checks, Vdcp(connection, f"TCP port {vdcp_port}"), "TCP/IP slave-vdcp")
+            check_framing(checks, Vdcp(connection, f"TCP port {vdcp_port}"), "VDCP framing on TCP")
         finally:
             connection.close()
         check_line_silent(check, line, "the serial line no longer answers VDCP")
@@ -347,6 +367,7 @@ def run(probe_path: str, folder: str) -> int:
             check("then its port 1 gets the slave pinout SW1,1;", "SW1,1;" in sent[1:] and sent[-1] == "SW1,1;", f"the box received {sent}")
         serial = Vdcp(line, "serial line")
         check_exact_open_and_select(checks, serial, "VDCP on the serial line")
+        check_framing(checks, serial, "VDCP framing on the serial line")
         take = check_record(checks, serial)
         check_play(checks, serial, take)
         close_ports(checks, serial)

@@ -126,13 +126,30 @@ class Deck:
             time.sleep(POLL_INTERVAL)
 
 
+# Longer than a deck waits between the bytes of one message.
+LINE_QUIET_SECONDS = 0.3
+# Bytes that are no command in any position: FF FF is no key, so each FF starts a message anew.
+NOISE = b"\xFF" * 65536
+
+
 def check_framing(checks: Checks, line: SerialLine):
     with checks.group("9-pin framing") as check:
+        status_sense = nine_pin.message(nine_pin.STATUS_SENSE, bytes([0x0F]))
         bad = bytes([0x20, 0x01, 0x22])
-        expect_reply(check, "a bad checksum gets the NAK", bad, line.exchange(bad), nine_pin.NAK)
-        sent = nine_pin.message(nine_pin.STATUS_SENSE, bytes([0x0F]))
-        reply = line.exchange(sent)
-        check("STATUS SENSE gets 7F 20, 15 status bytes and its checksum (after the NAK)", is_status_reply(reply), f"sent {sent.hex(' ')}, got {reply}")
+        expect_reply(check, "a bad checksum gets the NAK with the checksum-error bit", bad, line.exchange(bad), nine_pin.CHECKSUM_NAK)
+        reply = line.exchange(status_sense)
+        check("STATUS SENSE gets 7F 20, 15 status bytes and its checksum (after the NAK)", is_status_reply(reply), f"sent {status_sense.hex(' ')}, got {reply}")
+
+        # A message cut short, then a quiet line: the deck drops it and answers the next one.
+        line.send(status_sense[:2])
+        time.sleep(LINE_QUIET_SECONDS)
+        reply = line.exchange(status_sense)
+        check("a message cut short is dropped once the line goes quiet: the next STATUS SENSE is answered", is_status_reply(reply), f"sent {status_sense[:2].hex(' ')}, then {status_sense.hex(' ')}, got {reply}")
+
+        line.send(NOISE)
+        time.sleep(LINE_QUIET_SECONDS)
+        reply = line.exchange(status_sense)
+        check(f"after {len(NOISE)} bytes that are no command, STATUS SENSE is answered", is_status_reply(reply), f"got {reply}")
 
 
 def check_record_page_status(checks: Checks, deck: Deck):
@@ -147,6 +164,15 @@ def check_record_page_status(checks: Checks, deck: Deck):
         ]
         for name, ok in cases:
             check(name, ok, f"status {status.hex(' ')}")
+
+
+def check_standby(checks: Checks, deck: Deck):
+    with checks.group("standby") as check:
+        for name, key, on in (("STANDBY OFF", 0x2004, False), ("STANDBY ON", 0x2005, True)):
+            sent = nine_pin.message(key)
+            expect_reply(check, f"{name} is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK)
+            deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_STANDBY) == on, f"DATA-1 STANDBY {'set' if on else 'clear'} after {name}")
+            check(f"DATA-1 STANDBY follows {name}", True)
 
 
 def check_senses(checks: Checks, line: SerialLine):
@@ -299,6 +325,16 @@ def check_play(checks: Checks, deck: Deck, amp_port: int):
         expect_command_speed(check, deck.line, True, "while it plays")
         _, after = deck.watch(lambda _, timecode: timecode != before, "the timecode to move while playing")
         check("the timecode sense advances while playing", after[:4] > before[:4], f"{before} then {after}")
+        check_frame_step(check, deck)
+
+
+def check_frame_step(check, deck: Deck):
+    """FRAME STEP, either way, is answered and leaves the player standing on a frame."""
+    for name, key in (("FRAME STEP FORWARD", 0x2014), ("FRAME STEP REVERSE", 0x2024)):
+        sent = nine_pin.message(key)
+        expect_reply(check, f"{name} {sent[:2].hex(' ')} is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK)
+        deck.watch(lambda status, _: bool(status[2] & nine_pin.DATA2_STILL), f"STILL (DATA-2 bit 1) after {name}")
+        check(f"after {name} the player stands on a frame (DATA-2 STILL)", True)
 
 
 def matches(expected, reply: str) -> bool:
@@ -442,6 +478,8 @@ def drive_the_deck(checks: Checks, line: SerialLine, amp_port: int, probe: probe
     rate = measure_deck_rate(checks, deck)
     edited = rate is not None and check_auto_edit(checks, deck, rate)
     check_play(checks, deck, amp_port)
+    # Last on the deck: STANDBY ON also turns the record side's preview to playback.
+    check_standby(checks, deck)
     check_amp(checks, amp_port)
     check_connection_cycles(checks, amp_port)
     check_report(checks, probe, rate, edited)

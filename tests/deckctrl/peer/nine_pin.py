@@ -34,6 +34,8 @@ STATUS_SENSE = 0x6120
 
 ACK = bytes([0x10, 0x01])
 NAK = bytes([0x11, 0x12, 0x01])
+# The NAK of a message whose checksum fails: error bit 2, CHECKSUM ERROR.
+CHECKSUM_NAK = bytes([0x11, 0x12, 0x04])
 
 # CURRENT TIME SENSE selectors: LTC time, and LTC time with user bits.
 LTC_TIME = 0x01
@@ -45,7 +47,9 @@ DATA0_ERRORS = 0x3C
 DATA1_PLAY = 0x01
 DATA1_RECORD = 0x02
 DATA1_STOP = 0x20
+DATA1_STANDBY = 0x80
 DATA2_CUE_UP = 0x01
+DATA2_STILL = 0x02
 
 
 def checksum(data: bytes) -> int:

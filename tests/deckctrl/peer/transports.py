@@ -75,8 +75,9 @@ class SerialLine(_Buffered):
         """Writes a command; bytes that came unasked before it are an error."""
         stray = self.unread()
         if stray:
-            raise NoReply(f"unasked bytes on the serial line before {framed.hex(' ')}: {stray.hex(' ')}")
-        os.write(self.fd, framed)
+            raise NoReply(f"unasked bytes on the serial line before {framed[:16].hex(' ')}: {stray.hex(' ')}")
+        while framed:
+            framed = framed[os.write(self.fd, framed):]
 
     def exchange(self, framed: bytes) -> nine_pin.Reply:
         self.send(framed)
