@@ -50,6 +50,10 @@ QString indexName(const char* statement)
     return text.mid(blank + 1, on - blank - 1);
 }
 
+// SQLite's primary result codes for a file that is not a database or is damaged.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
 // The component the table creation and upgrade log under.
 constexpr const char* kUpdateComponent = "TessarayDatabase::createUpdateDB";
 
@@ -67,16 +71,19 @@ bool TessarayDatabase::open(const std::string& path, const std::string& connecti
         return false;
     }
     std::unique_lock lifetime(m_lifetime);
+    m_openFoundDamage = false;
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QString::fromStdString(path));
         // SQLite reads the file lazily: a first statement tells a database from any other file.
-        if (!db.open())
+        if (!db.open()) {
             failure = db.lastError().text();
-        else if (QSqlQuery probe(db); !probe.exec(QStringLiteral("PRAGMA schema_version")))
+            noteOpenFailure(db.lastError());
+        } else if (QSqlQuery probe(db); !probe.exec(QStringLiteral("PRAGMA schema_version"))) {
             failure = probe.lastError().text();
-        else if (createOrUpgrade && !createUpdateDB(db))
+            noteOpenFailure(probe.lastError());
+        } else if (createOrUpgrade && !createUpdateDB(db))
             failure = QStringLiteral("the tables cannot be created or brought up to date");
         if (!failure.isEmpty())
             db.close();
@@ -86,11 +93,26 @@ bool TessarayDatabase::open(const std::string& path, const std::string& connecti
         TSY_LOG("Clip database %s cannot be opened: %s", path.c_str(), local(failure).constData());
         return false;
     }
+    m_openFoundDamage = false;
     std::lock_guard guard(m_lock);
     m_path = path;
     m_name = name;
     m_connections[threadToken()] = ThreadConnection{name};
     return true;
+}
+
+bool TessarayDatabase::openFoundDamage() const
+{
+    std::shared_lock lifetime(m_lifetime);
+    return m_openFoundDamage;
+}
+
+void TessarayDatabase::noteOpenFailure(const QSqlError& error)
+{
+    // Qt gives SQLite's result code as text; the primary code is its low byte.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+        m_openFoundDamage = true;
 }
 
 void TessarayDatabase::close()
@@ -222,11 +244,13 @@ bool TessarayDatabase::execSql(QSqlDatabase& db, const QString& text, RowReader 
     if (!query.prepare(text)) {
         TSY_LOG("%s: Failed to create query %s: %s", "TessarayDatabase::createQuery", local(text).constData(),
                 local(query.lastError().text()).constData());
+        noteOpenFailure(query.lastError());
         return false;
     }
     if (!query.exec()) {
         TSY_LOG("%s: Failed to exec query: %s", "TessarayDatabase::execQuery",
                 local(query.lastError().text()).constData());
+        noteOpenFailure(query.lastError());
         return false;
     }
     return reader ? reader(query, context) : true;

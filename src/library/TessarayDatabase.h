@@ -20,6 +20,7 @@
 #include <string>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 class TessarayDatabase {
@@ -37,6 +38,10 @@ public:
     // the indexes. False, with the reason logged, when the file cannot be opened, is no
     // database or cannot be brought up to date.
     bool open(const std::string& path, const std::string& connectionName, bool createOrUpgrade);
+    // After an open that failed: true when SQLite found the file no database or damaged (a
+    // garbage or truncated file), false when it could not reach it (a folder, a file it may not
+    // write, a database another program holds locked).
+    bool openFoundDamage() const;
     // Closes every thread's connection and releases their names; nothing happens when closed.
     void close();
     bool isOpen() const;
@@ -71,6 +76,8 @@ private:
     ThreadConnection* threadConnection(QSqlDatabase& db);
     bool endTransaction(bool commit);
     bool execSql(QSqlDatabase& db, const QString& text, RowReader reader, void* context);
+    // Notes whether a failure while opening was SQLite finding the file damaged.
+    void noteOpenFailure(const QSqlError& error);
     // Creates the missing tables, columns and indexes in one transaction.
     bool createUpdateDB(QSqlDatabase& db);
     // The statements of createUpdateDB, run inside its transaction.
@@ -82,4 +89,5 @@ private:
     std::string m_path; // empty while closed
     QString m_name;
     std::map<uint64_t, ThreadConnection> m_connections; // by thread token
+    bool m_openFoundDamage = false;
 };

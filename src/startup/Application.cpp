@@ -60,6 +60,7 @@
 #include <QQuickView>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -251,7 +252,11 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     TessaraySystem system(devices);
     if (system.init() < 0) {
         TSY_LOG("Tessaray System initialization error");
-        return 0;
+        // The window closes at once: the operator or the service that started the program
+        // learns why from standard error and the exit status.
+        TSY_LOG("%s", system.initFailure().c_str());
+        std::fprintf(stderr, "Tessaray System initialization error: %s\n", system.initFailure().c_str());
+        return kInitializationFailureExitCode;
     }
     runSystem(app, devices, ui, view, system, options);
     return 0;

@@ -47,6 +47,8 @@ public:
     // Opens the clip database at `databasePath` and loads the burn-in font: 0, or TSY_E_FAIL
     // when either fails (the database first: a database that does not open touches nothing else).
     TessarayResult init(const std::string& databasePath = kClipDatabaseFile);
+    // Why init() failed, for the operator; empty before a failure.
+    const std::string& initFailure() const { return m_initFailure; }
     // Gives back what init() took; safe on a partly initialised object.
     void cleanup();
 
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<AttachedDriveList> m_attachedDrives;
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;
+    std::string m_initFailure;
     bool m_fontLoaded = false;
 };
 
