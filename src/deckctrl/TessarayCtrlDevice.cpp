@@ -181,6 +181,8 @@ int32_t TessarayCtrlDevice::setDeviceType(const uint8_t (&deviceType)[2])
 int32_t TessarayCtrlDevice::setStandby(bool on)
 {
     emit standbyChanged(on);
+    // A serial and a TCP controller may switch it at once, each from its own thread.
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     m_standby = on;
     return 0;
 }

@@ -244,7 +244,7 @@ private:
     TessarayCritSec m_queueLock;
     std::unique_ptr<DeckChannel> m_channel;
     TessarayDriveDB* m_driveDB;
-    bool m_standby = true;
+    bool m_standby = true; // guarded by m_statusLock
     TessarayTimecodeValue m_prerollTime;
     TessarayTimecodeValue m_prerollSense;
     bool m_autoEditActive = false;
