@@ -3,6 +3,7 @@
 #include "settings/AtomicSave.h"
 #include "settings/GlobalSettings.h"
 #include "settings/JsonSettingsFile.h"
+#include "settings/NewProjectDefaults.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/XmlDocument.h"
@@ -74,6 +75,7 @@ bool loadFrom(ProjectSettings& project, const QString& path)
     bool parsed = false;
     const QJsonObject object = readJsonObjectFile(path, &parsed);
     QStringList errors;
+    const KeyByKeyLoading keyByKey;
     const bool converted = fromJsonValue(QJsonValue(object), project, errors);
     if (!converted)
         TSY_LOG_ERRORS(debugItems("Can't convert JSON from", path, "to project settings:\n"), errors);
@@ -81,6 +83,14 @@ bool loadFrom(ProjectSettings& project, const QString& path)
     if (parsed && converted)
         return true;
     keepUnusableFile(path, "project");
+    return false;
+}
+
+bool loadProjectOrDefaults(ProjectSettings& project, const QString& path)
+{
+    if (loadFrom(project, path))
+        return true;
+    applyNewProjectDefaults(project);
     return false;
 }
 
@@ -114,6 +124,7 @@ bool loadFromJsonString(ProjectSettings& project, GlobalSettings& global, const 
         return false;
     }
     QStringList errors;
+    const KeyByKeyLoading keyByKey;
     if (!fromJsonValue(QJsonValue(object), project, errors)) {
         TSY_LOG_ERRORS(QStringLiteral("Can't convert JSON string to project settings:\n"), errors);
         return false;
