@@ -7,9 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -54,12 +56,60 @@ QString indexName(const char* statement)
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
 
+// Every database object alive, so that a thread that ends closes its connections only in those.
+std::mutex g_liveLock;
+std::set<const TessarayDatabase*> g_liveDatabases;
+
 // The component the table creation and upgrade log under.
 constexpr const char* kUpdateComponent = "TessarayDatabase::createUpdateDB";
 
 } // namespace
 
-TessarayDatabase::~TessarayDatabase() { close(); }
+// The databases the thread opened a connection in; its end closes those still alive.
+struct ThreadDatabaseUse {
+    std::vector<TessarayDatabase*> databases;
+
+    ~ThreadDatabaseUse()
+    {
+        std::lock_guard live(g_liveLock);
+        for (TessarayDatabase* database : databases)
+            if (g_liveDatabases.count(database))
+                database->releaseThreadConnection();
+    }
+};
+
+namespace {
+
+thread_local ThreadDatabaseUse t_databaseUse;
+
+// Remembers that the calling thread has a connection in `database`, forgetting the databases
+// gone since. Called holding neither lock of the database: the thread's end takes them after
+// the lock of the live list.
+void noteThreadUse(TessarayDatabase* database)
+{
+    std::vector<TessarayDatabase*>& used = t_databaseUse.databases;
+    std::lock_guard live(g_liveLock);
+    std::erase_if(used, [](const TessarayDatabase* known) { return !g_liveDatabases.count(known); });
+    if (std::find(used.begin(), used.end(), database) == used.end())
+        used.push_back(database);
+}
+
+} // namespace
+
+TessarayDatabase::TessarayDatabase()
+{
+    std::lock_guard live(g_liveLock);
+    g_liveDatabases.insert(this);
+}
+
+TessarayDatabase::~TessarayDatabase()
+{
+    {
+        std::lock_guard live(g_liveLock);
+        g_liveDatabases.erase(this);
+    }
+    close();
+}
 
 bool TessarayDatabase::open(const std::string& path, const std::string& connectionName, bool createOrUpgrade)
 {
@@ -94,10 +144,14 @@ bool TessarayDatabase::open(const std::string& path, const std::string& connecti
         return false;
     }
     m_openFoundDamage = false;
-    std::lock_guard guard(m_lock);
-    m_path = path;
-    m_name = name;
-    m_connections[threadToken()] = ThreadConnection{name};
+    {
+        std::lock_guard guard(m_lock);
+        m_path = path;
+        m_name = name;
+        m_connections[threadToken()] = ThreadConnection{name};
+    }
+    lifetime.unlock();
+    noteThreadUse(this);
     return true;
 }
 
@@ -144,7 +198,7 @@ std::string TessarayDatabase::path() const
 
 TessarayDatabase::ThreadConnection* TessarayDatabase::threadConnection(QSqlDatabase& db)
 {
-    std::lock_guard guard(m_lock);
+    std::unique_lock guard(m_lock);
     if (m_path.empty())
         return nullptr;
     auto found = m_connections.find(threadToken());
@@ -160,9 +214,26 @@ TessarayDatabase::ThreadConnection* TessarayDatabase::threadConnection(QSqlDatab
             return nullptr;
         }
         found = m_connections.emplace(threadToken(), ThreadConnection{name}).first;
+        db = QSqlDatabase::database(found->second.name, false);
+        guard.unlock();
+        noteThreadUse(this);
+        return &found->second;
     }
     db = QSqlDatabase::database(found->second.name, false);
     return &found->second;
+}
+
+void TessarayDatabase::releaseThreadConnection()
+{
+    std::shared_lock lifetime(m_lifetime);
+    std::lock_guard guard(m_lock);
+    const auto found = m_connections.find(threadToken());
+    if (found == m_connections.end())
+        return;
+    const QString name = found->second.name;
+    m_connections.erase(found);
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool TessarayDatabase::query(int id, const QVariantList& values, RowReader reader, void* context)
