@@ -8,6 +8,7 @@
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
+#include "library/CutTakes.h"
 #include "library/FileScannerPool.h"
 #include "output/DeckLinkOutputMaker.h"
 #include "qtui/DebugManager.h"
@@ -118,6 +119,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     TSY_LOG("UI Manager init done");
     system.getDriveMgr().rebuildDriveList();
     system.getDriveMgr().logDrives();
+    // Rows of takes a kill or a full disk cut short get the frames their files hold.
+    mendCutTakes(system.getDriveDB());
     ui.setUseRouting(anyDevice(devices, [](TessarayVideoIODevice& device) { return device.supportsRouting(); }));
     ui.setMachineFlags(machineFlags(devices));
     registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {
