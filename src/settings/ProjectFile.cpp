@@ -26,8 +26,11 @@ void loadPassword(ProjectSettings& project, const QString& path, const QJsonObje
     if (object.value(QLatin1String("interplaSettings")).toObject().contains(QLatin1String("password")))
         return; // an older file's own password
     QFile file(projectCredentialsPath(path));
-    if (file.open(QIODevice::ReadOnly))
-        project.interplaySettings()->setPassword(QString::fromUtf8(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Every byte the file holds: Qt's conversion of a whole byte array stops at a zero byte.
+    const QByteArray password = file.readAll();
+    project.interplaySettings()->setPassword(QString::fromUtf8(password.constData(), int(password.size())));
 }
 
 bool savePassword(const ProjectSettings& project, const QString& path)

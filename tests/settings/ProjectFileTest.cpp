@@ -345,6 +345,16 @@ TEST_F(ProjectFileTest, AValueThatCannotBeReadIsRefusedAloneAndTheRestLoads)
     EXPECT_FALSE(std::filesystem::exists(folder / "spaces.json.bad"));
 }
 
+// The password is the credentials file's every byte, a zero byte among them.
+TEST_F(ProjectFileTest, ThePasswordIsEveryByteOfTheCredentialsFile)
+{
+    writeFile("p.json", "{}");
+    writeFile("p.credentials", std::string("Trib\0\0al", 8));
+    ProjectSettings project;
+    EXPECT_TRUE(loadFrom(project, path("p.json")));
+    EXPECT_EQ(project.interplaySettings()->password(), QString::fromUtf8("Trib\0\0al", 8));
+}
+
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte)
 {
     ProjectSettings project;
