@@ -12,13 +12,23 @@
 
 namespace {
 
-// The folder lives as long as the process; a crash leaves it behind in the system's temporary folder.
+// Where the folder is made: TMPDIR when set, else the memory file system where there is one. The
+// settings loaders save and keep files aside durably, syncing each to disk, which on a disk costs
+// more than the parsing the target is for.
+std::string fuzzFolderBase()
+{
+    if (const char* base = std::getenv("TMPDIR"); base && *base)
+        return base;
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+// The folder lives as long as the process; a crash leaves it behind in the temporary folder.
 class FuzzFolder {
 public:
     FuzzFolder()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tsy-fuzz-XXXXXX";
+        std::string pattern = fuzzFolderBase() + "/tsy-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::perror("fuzz: cannot make a temporary folder");
             std::abort();

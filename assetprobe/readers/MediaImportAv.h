@@ -6,13 +6,20 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace mediaimport {
 
+// The largest single block FFmpeg may allocate in this process: a decoded picture of 8K at 16
+// bits a sample with room to spare. A damaged header can announce gigabytes that no scan needs;
+// FFmpeg then fails that file rather than taking the machine's memory.
+constexpr size_t kLargestFfmpegAllocation = size_t(256) << 20;
+
 // The demultiplexer of `path` with its streams probed; null and a negative `result` when the file
-// cannot be opened or probed.
+// cannot be opened or probed. The first call bounds FFmpeg's allocations to
+// kLargestFfmpegAllocation.
 AVFormatContext* openDemuxer(const std::string& path, int32_t& result);
 
 // The stream's picture rate: its average rate, else its base rate, else its time base inverted;

@@ -1,8 +1,13 @@
 #include "assetprobe/readers/MediaImport.h"
 #include "assetprobe/readers/MediaImportAv.h"
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace mediaimport {
 
@@ -153,6 +158,8 @@ struct ImportFile::Impl {
 
 AVFormatContext* openDemuxer(const std::string& path, int32_t& result)
 {
+    static std::once_flag bounded;
+    std::call_once(bounded, [] { av_max_alloc(kLargestFfmpegAllocation); });
     AVFormatContext* format = nullptr;
     result = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
     if (result >= 0)

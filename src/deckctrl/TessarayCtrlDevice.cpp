@@ -181,6 +181,7 @@ int32_t TessarayCtrlDevice::setDeviceType(const uint8_t (&deviceType)[2])
 int32_t TessarayCtrlDevice::setStandby(bool on)
 {
     emit standbyChanged(on);
+    // A serial and a TCP controller may switch it at once, each from its own thread.
     std::lock_guard<TessarayCritSec> hold(m_statusLock);
     m_standby = on;
     m_status.setBits(1, 0x80, on);

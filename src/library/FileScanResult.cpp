@@ -1,5 +1,6 @@
 #include "library/FileScanResult.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -91,7 +92,9 @@ ScanAnswer readScanAnswer(const ScanByteReader& read, FileScanResult& result, QI
     const auto format = QImage::Format(result.thumbnailFormat);
     const int64_t depth = QImage::toPixelFormat(format).bitsPerPixel();
     const int64_t lineBytes = ((int64_t(result.thumbnailWidth) * depth + 31) / 32) * 4;
-    if (lineBytes * int64_t(result.thumbnailHeight) != int64_t(result.thumbnailByteCount))
+    // A line longer than any 32-bit count cannot match it; the test comes before the product,
+    // which for such a line would not fit in 64 bits.
+    if (lineBytes > INT32_MAX || lineBytes * int64_t(result.thumbnailHeight) != int64_t(result.thumbnailByteCount))
         return ScanAnswer::ByteCountMismatch;
     if (result.thumbnailByteCount > kMaxScanThumbnailBytes)
         return ScanAnswer::BadImage;

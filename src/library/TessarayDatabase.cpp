@@ -7,9 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,12 +52,64 @@ QString indexName(const char* statement)
     return text.mid(blank + 1, on - blank - 1);
 }
 
+// SQLite's primary result codes for a file that is not a database or is damaged.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// Every database object alive, so that a thread that ends closes its connections only in those.
+std::mutex g_liveLock;
+std::set<const TessarayDatabase*> g_liveDatabases;
+
 // The component the table creation and upgrade log under.
 constexpr const char* kUpdateComponent = "TessarayDatabase::createUpdateDB";
 
 } // namespace
 
-TessarayDatabase::~TessarayDatabase() { close(); }
+// The databases the thread opened a connection in; its end closes those still alive.
+struct ThreadDatabaseUse {
+    std::vector<TessarayDatabase*> databases;
+
+    ~ThreadDatabaseUse()
+    {
+        std::lock_guard live(g_liveLock);
+        for (TessarayDatabase* database : databases)
+            if (g_liveDatabases.count(database))
+                database->releaseThreadConnection();
+    }
+};
+
+namespace {
+
+thread_local ThreadDatabaseUse t_databaseUse;
+
+// Remembers that the calling thread has a connection in `database`, forgetting the databases
+// gone since. Called holding neither lock of the database: the thread's end takes them after
+// the lock of the live list.
+void noteThreadUse(TessarayDatabase* database)
+{
+    std::vector<TessarayDatabase*>& used = t_databaseUse.databases;
+    std::lock_guard live(g_liveLock);
+    std::erase_if(used, [](const TessarayDatabase* known) { return !g_liveDatabases.count(known); });
+    if (std::find(used.begin(), used.end(), database) == used.end())
+        used.push_back(database);
+}
+
+} // namespace
+
+TessarayDatabase::TessarayDatabase()
+{
+    std::lock_guard live(g_liveLock);
+    g_liveDatabases.insert(this);
+}
+
+TessarayDatabase::~TessarayDatabase()
+{
+    {
+        std::lock_guard live(g_liveLock);
+        g_liveDatabases.erase(this);
+    }
+    close();
+}
 
 bool TessarayDatabase::open(const std::string& path, const std::string& connectionName, bool createOrUpgrade)
 {
@@ -67,16 +121,19 @@ bool TessarayDatabase::open(const std::string& path, const std::string& connecti
         return false;
     }
     std::unique_lock lifetime(m_lifetime);
+    m_openFoundDamage = false;
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QString::fromStdString(path));
         // SQLite reads the file lazily: a first statement tells a database from any other file.
-        if (!db.open())
+        if (!db.open()) {
             failure = db.lastError().text();
-        else if (QSqlQuery probe(db); !probe.exec(QStringLiteral("PRAGMA schema_version")))
+            noteOpenFailure(db.lastError());
+        } else if (QSqlQuery probe(db); !probe.exec(QStringLiteral("PRAGMA schema_version"))) {
             failure = probe.lastError().text();
-        else if (createOrUpgrade && !createUpdateDB(db))
+            noteOpenFailure(probe.lastError());
+        } else if (createOrUpgrade && !createUpdateDB(db))
             failure = QStringLiteral("the tables cannot be created or brought up to date");
         if (!failure.isEmpty())
             db.close();
@@ -86,11 +143,30 @@ bool TessarayDatabase::open(const std::string& path, const std::string& connecti
         TSY_LOG("Clip database %s cannot be opened: %s", path.c_str(), local(failure).constData());
         return false;
     }
-    std::lock_guard guard(m_lock);
-    m_path = path;
-    m_name = name;
-    m_connections[threadToken()] = ThreadConnection{name};
+    m_openFoundDamage = false;
+    {
+        std::lock_guard guard(m_lock);
+        m_path = path;
+        m_name = name;
+        m_connections[threadToken()] = ThreadConnection{name};
+    }
+    lifetime.unlock();
+    noteThreadUse(this);
     return true;
+}
+
+bool TessarayDatabase::openFoundDamage() const
+{
+    std::shared_lock lifetime(m_lifetime);
+    return m_openFoundDamage;
+}
+
+void TessarayDatabase::noteOpenFailure(const QSqlError& error)
+{
+    // Qt gives SQLite's result code as text; the primary code is its low byte.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+        m_openFoundDamage = true;
 }
 
 void TessarayDatabase::close()
@@ -122,7 +198,7 @@ std::string TessarayDatabase::path() const
 
 TessarayDatabase::ThreadConnection* TessarayDatabase::threadConnection(QSqlDatabase& db)
 {
-    std::lock_guard guard(m_lock);
+    std::unique_lock guard(m_lock);
     if (m_path.empty())
         return nullptr;
     auto found = m_connections.find(threadToken());
@@ -138,9 +214,26 @@ TessarayDatabase::ThreadConnection* TessarayDatabase::threadConnection(QSqlDatab
             return nullptr;
         }
         found = m_connections.emplace(threadToken(), ThreadConnection{name}).first;
+        db = QSqlDatabase::database(found->second.name, false);
+        guard.unlock();
+        noteThreadUse(this);
+        return &found->second;
     }
     db = QSqlDatabase::database(found->second.name, false);
     return &found->second;
+}
+
+void TessarayDatabase::releaseThreadConnection()
+{
+    std::shared_lock lifetime(m_lifetime);
+    std::lock_guard guard(m_lock);
+    const auto found = m_connections.find(threadToken());
+    if (found == m_connections.end())
+        return;
+    const QString name = found->second.name;
+    m_connections.erase(found);
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool TessarayDatabase::query(int id, const QVariantList& values, RowReader reader, void* context)
@@ -222,11 +315,13 @@ bool TessarayDatabase::execSql(QSqlDatabase& db, const QString& text, RowReader 
     if (!query.prepare(text)) {
         TSY_LOG("%s: Failed to create query %s: %s", "TessarayDatabase::createQuery", local(text).constData(),
                 local(query.lastError().text()).constData());
+        noteOpenFailure(query.lastError());
         return false;
     }
     if (!query.exec()) {
         TSY_LOG("%s: Failed to exec query: %s", "TessarayDatabase::execQuery",
                 local(query.lastError().text()).constData());
+        noteOpenFailure(query.lastError());
         return false;
     }
     return reader ? reader(query, context) : true;

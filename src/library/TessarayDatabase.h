@@ -6,8 +6,10 @@
 // Qt lets a connection be used only by the thread that opened it, while one object is shared by
 // the interface, the engines and deck control. Each thread that runs a statement therefore gets
 // a connection of its own, opened on its first statement under the object's name and the
-// thread's id; a transaction belongs to the thread that began it and never holds another
-// thread's statements.
+// thread's id, and closed when the thread ends (a take's writer, a deck-control connection), so
+// that the connections, each a file descriptor and a page cache, are never more than the threads
+// running; a transaction belongs to the thread that began it and never holds another thread's
+// statements.
 
 #include "base/TessarayCritSec.h"
 
@@ -20,6 +22,7 @@
 #include <string>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 class TessarayDatabase {
@@ -27,7 +30,7 @@ public:
     // Steps through the executed query's rows itself; `context` is the caller's record.
     using RowReader = bool (*)(QSqlQuery& query, void* context);
 
-    TessarayDatabase() = default;
+    TessarayDatabase();
     virtual ~TessarayDatabase();
     TessarayDatabase(const TessarayDatabase&) = delete;
     TessarayDatabase& operator=(const TessarayDatabase&) = delete;
@@ -37,6 +40,10 @@ public:
     // the indexes. False, with the reason logged, when the file cannot be opened, is no
     // database or cannot be brought up to date.
     bool open(const std::string& path, const std::string& connectionName, bool createOrUpgrade);
+    // After an open that failed: true when SQLite found the file no database or damaged (a
+    // garbage or truncated file), false when it could not reach it (a folder, a file it may not
+    // write, a database another program holds locked).
+    bool openFoundDamage() const;
     // Closes every thread's connection and releases their names; nothing happens when closed.
     void close();
     bool isOpen() const;
@@ -61,6 +68,8 @@ protected:
     mutable TessarayCritSec m_lock;
 
 private:
+    friend struct ThreadDatabaseUse;
+
     struct ThreadConnection {
         QString name;
         int64_t lastInsertId = -1;
@@ -69,8 +78,12 @@ private:
 
     // The calling thread's connection, opened on its first use; null while closed.
     ThreadConnection* threadConnection(QSqlDatabase& db);
+    // Closes the calling thread's connection as the thread ends; nothing when it has none.
+    void releaseThreadConnection();
     bool endTransaction(bool commit);
     bool execSql(QSqlDatabase& db, const QString& text, RowReader reader, void* context);
+    // Notes whether a failure while opening was SQLite finding the file damaged.
+    void noteOpenFailure(const QSqlError& error);
     // Creates the missing tables, columns and indexes in one transaction.
     bool createUpdateDB(QSqlDatabase& db);
     // The statements of createUpdateDB, run inside its transaction.
@@ -82,4 +95,5 @@ private:
     std::string m_path; // empty while closed
     QString m_name;
     std::map<uint64_t, ThreadConnection> m_connections; // by thread token
+    bool m_openFoundDamage = false;
 };

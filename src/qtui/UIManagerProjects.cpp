@@ -14,7 +14,6 @@
 #include "qtui/ui/models/ProjectModel.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/GlobalSettings.h"
-#include "settings/NewProjectDefaults.h"
 #include "settings/ProjectFile.h"
 #include "settings/ProjectSettings.h"
 #include "utils/PathHelpers.h"
@@ -179,10 +178,8 @@ std::shared_ptr<ProjectSettings> UIManager::projectSettingsByName(const std::str
     }
     const std::shared_ptr<ProjectSettings> project = makeDetachedProject(name);
     const QString path = projectSettingsPath(getSyscfg(), name, true);
-    if (QFileInfo(path).isFile())
-        loadFrom(*project, path);
-    else if (!path.isEmpty())
-        applyNewProjectDefaults(*project);
+    if (!path.isEmpty())
+        loadProjectOrDefaults(*project, path);
     return project;
 }
 
@@ -455,11 +452,8 @@ bool UIManager::updateProjectFromJSONString(const QString& projectName, const QS
     const QTemporaryDir globalFolder;
     GlobalSettings global(nullptr, globalFolder.filePath(QStringLiteral("global_settings.json")));
     global.setWildcards(m_globalSettings->wildcards());
-    // A project without a file starts as a channel's new project does.
-    if (QFileInfo(path).isFile())
-        loadFrom(*copy, path);
-    else
-        applyNewProjectDefaults(*copy);
+    // A project without a usable file starts as a channel's new project does.
+    loadProjectOrDefaults(*copy, path);
     TSY_LOG("Updating project %s from JSON string...", name.c_str());
     const bool updated = globalFolder.isValid() && loadFromJsonString(*copy, global, jsonStr) &&
                          QDir().mkpath(QFileInfo(path).path()) && saveTo(*copy, path);

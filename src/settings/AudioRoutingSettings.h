@@ -87,7 +87,7 @@ public:
     {
         v.propertyAttribute("audioRoutingData", audioRoutingData());
         v.propertyAttribute("audioChannelLevels", m_levels);
-        v.propertyAttribute("audioChannelDelays", m_delays);
+        v.rangedPropertyAttribute("audioChannelDelays", m_delays, 0, kMaxAudioDelayMs);
         v.listPropertyAttribute("audioLabels", m_labels, TrackCount);
         v.attribute("audioFrequencyModel", m_frequencyModel, QJsonObject());
     }

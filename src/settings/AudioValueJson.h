@@ -15,6 +15,9 @@
 
 using TessarayAudioLevels = std::vector<float>;
 using TessarayAudioDelays = std::vector<int32_t>;
+// The longest delay a channel's sound takes, in milliseconds; a setting outside 0 to this is
+// refused (the delay line holds the delay's worth of samples).
+constexpr int32_t kMaxAudioDelayMs = 10000;
 
 Q_DECLARE_METATYPE(TessarayAudioRoutingEntry)
 Q_DECLARE_METATYPE(TessarayAudioRoutingData)

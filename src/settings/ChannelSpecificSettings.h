@@ -23,6 +23,7 @@
 #include "settings/ImageCaptureSettings.h"
 #include "settings/JsonCodeSetter.h"
 #include "settings/JsonContainers.h"
+#include "settings/LoadChecks.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/OverlaySettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
@@ -83,6 +84,9 @@ private:
     Q_PROPERTY(ImageCaptureSettings* imageCapture READ imageCapture CONSTANT)
 
 public:
+    // The highest COM port number the deck-emulation page offers; 0 is none.
+    static constexpr uint32_t kMaxComPort = 99;
+
     // `channelIndex` counts from 0; the channel number in default names and keys is one more.
     // The input and the encoders must outlive the channel, and so must `drives` (not owned),
     // which offers the drives to record to; with none, no drive is offered.
@@ -166,7 +170,11 @@ public:
             "inputLabel", [this] { return m_inputLabel; }, [this](const std::string& t) { setInputLabel(t); },
             std::string());
         v.accessorAttribute(
-            "comPort", [this] { return m_comPort; }, [this](uint32_t port) { setComPort(port); }, 0u);
+            "comPort", [this] { return m_comPort; }, [this](uint32_t port) {
+                if (acceptLoadedValues("comPort", port, 0, kMaxComPort))
+                    setComPort(port);
+            },
+            0u);
         v.accessorAttribute(
             "preroll", [this] { return m_preroll; }, [this](uint32_t seconds) { setPreroll(seconds); }, m_preroll);
         v.optionalAttribute("_444output",

@@ -1,5 +1,6 @@
 #include "settings/GlobalSettings.h"
 
+#include "settings/JsonAttributes.h"
 #include "settings/JsonSettingsFile.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlNodes.h"
@@ -34,6 +35,7 @@ void GlobalSettings::loadSettings()
     if (!parsed)
         keepUnusableFile(m_filePath, "global settings");
     QStringList errors;
+    const KeyByKeyLoading keyByKey;
     if (!fromJsonValue(QJsonValue(object), *this, errors)) {
         TSY_LOG_ERRORS(debugItems("Can't convert JSON from", m_filePath, "to project settings:\n"), errors);
         keepUnusableFile(m_filePath, "global settings");

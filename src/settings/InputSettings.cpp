@@ -399,7 +399,7 @@ int InputSettings::audioDelay(uint index) const
 
 void InputSettings::setAudioDelay(uint index, int val)
 {
-    if (index < m_audioDelays.size())
+    if (index < m_audioDelays.size() && acceptLoadedValue("audioDelay", val, 0, kMaxAudioDelayMs))
         m_audioDelays[index] = val;
 }
 

@@ -12,7 +12,9 @@
 #include "settings/ChoiceListModel.h"
 #include "settings/EnumNameTables.h"
 #include "settings/JsonCodeSetter.h"
+#include "settings/AudioValueJson.h"
 #include "settings/JsonContainers.h"
+#include "settings/LoadChecks.h"
 
 #include "utils/MediaCodes.h"
 
@@ -236,7 +238,13 @@ public:
         v.propertyAttribute("hdr", false);
         v.propertyAttribute("hdrTransferPQ", false);
         v.propertyAttribute("hdrMatrixConst", false);
-        v.optionalAttribute("audioDelays", m_audioDelays);
+        v.accessorAttribute(
+            "audioDelays", [this] { return m_audioDelays; },
+            [this](const std::vector<int32_t>& delays) {
+                if (acceptLoadedValues("audioDelays", delays, 0, kMaxAudioDelayMs))
+                    m_audioDelays = delays;
+            },
+            m_audioDelays);
         v.optionalAttribute("frameDropBehavior",
                             codeThroughSetter([this] { return m_frameDropBehavior; },
                                               [this](int32_t value) { setFrameDropBehavior(FrameDropBehavior(value)); },

@@ -3,6 +3,7 @@
 #include "settings/LoadChecks.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QMetaType>
 
 namespace {
@@ -16,7 +17,30 @@ QString propertyConversionError(const QVariant& value, int metaType, const char*
     return text.trimmed();
 }
 
+thread_local int keyByKeyLoads = 0;
+
+// The value as the file holds it, cut short: a refused object or list can be long.
+QString shortJsonText(const QJsonValue& value)
+{
+    QString text;
+    if (value.isArray() || value.isObject()) {
+        const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+        text = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    } else if (value.isString())
+        text = QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    else
+        text = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
+    constexpr int kLongest = 80;
+    return text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+}
+
 } // namespace
+
+KeyByKeyLoading::KeyByKeyLoading() { ++keyByKeyLoads; }
+
+KeyByKeyLoading::~KeyByKeyLoading() { --keyByKeyLoads; }
+
+bool KeyByKeyLoading::active() { return keyByKeyLoads > 0; }
 
 bool JsonAttributeWriter::convertProperty(const char* key, int metaType, QVariant& value)
 {
@@ -59,6 +83,16 @@ void JsonAttributeReader::failEntry(const char* key)
 {
     m_errors << QStringLiteral("Can't parse attribute '%1'").arg(QLatin1String(key));
     m_ok = false;
+}
+
+void JsonAttributeReader::refuseEntry(const char* key, const QJsonValue& value, qsizetype firstError)
+{
+    QString why = m_errors.mid(firstError).join(QStringLiteral("; "));
+    while (m_errors.size() > firstError)
+        m_errors.removeLast();
+    if (why.isEmpty())
+        why = QStringLiteral("a value of another kind");
+    refuseUnreadableValue(key, shortJsonText(value), why);
 }
 
 void JsonAttributeReader::setProperty(const char* key, const QVariant& value)

@@ -23,8 +23,15 @@
 // Nothing throws: each failure appends one line to the error list and clears the ok flag of
 // the object being converted, which skips every later entry at every level. Reading applies
 // values as it goes and undoes nothing; writing stores an object only when all of it was built.
+//
+// Loading a settings file is gentler (KeyByKeyLoading): a value that cannot be read is refused
+// alone, with one log line naming the key, the value and why, and the rest of the file loads.
+// An entry with a range (v.rangedPropertyAttribute("jogSensitive", 5, 1, 5)) refuses a value
+// outside it, and a list with one entry outside it, the same way, whether a file is loading or
+// not; the member keeps what it held.
 
 #include "settings/JsonConverters.h"
+#include "settings/LoadChecks.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,6 +42,19 @@
 #include <type_traits>
 
 class GlobalKeywordsModel;
+
+// While one lives on the thread, a key whose value cannot be read is refused alone rather than
+// failing its object: the settings files (projects, global settings, a project sent by a peer)
+// are read under one, so that one bad value costs that value and not the file.
+class KeyByKeyLoading {
+public:
+    KeyByKeyLoading();
+    ~KeyByKeyLoading();
+    KeyByKeyLoading(const KeyByKeyLoading&) = delete;
+    KeyByKeyLoading& operator=(const KeyByKeyLoading&) = delete;
+
+    static bool active();
+};
 
 // A default given as a JSON value: read as if found under the key.
 template <class D>
@@ -102,6 +122,11 @@ public:
 
     template <class D>
     void listPropertyAttribute(const char* key, const D& fallback, size_t)
+    {
+        propertyAttribute(key, fallback);
+    }
+    template <class D>
+    void rangedPropertyAttribute(const char* key, const D& fallback, int64_t, int64_t)
     {
         propertyAttribute(key, fallback);
     }
@@ -211,6 +236,15 @@ public:
             setProperty(key, QVariant::fromValue(value));
     }
 
+    // A number property, or a list of numbers, whose values must lie in [low, high].
+    template <class D>
+    void rangedPropertyAttribute(const char* key, const D& fallback, int64_t low, int64_t high)
+    {
+        PropertyKind<D> value = fallback;
+        if (readOrDefault(key, value, fallback) && acceptLoadedValues(key, value, low, high))
+            setProperty(key, QVariant::fromValue(value));
+    }
+
     // After a property was set: appends "Can't set value for '%1'" when that failed.
     bool checkPropertySet(const char* key);
 
@@ -221,6 +255,9 @@ public:
 
 private:
     void failEntry(const char* key);
+    // Under KeyByKeyLoading: logs the key, its value and the error lines from `firstError` on,
+    // which it takes off the list.
+    void refuseEntry(const char* key, const QJsonValue& value, qsizetype firstError);
     void setProperty(const char* key, const QVariant& value);
 
     // An array's first `limit` entries; the others are counted in one log line.
@@ -229,6 +266,7 @@ private:
     template <class T>
     bool read(const char* key, const QJsonValue& value, T&& member)
     {
+        const qsizetype firstError = m_errors.size();
         bool converted = false;
         if constexpr (ObjectArray<std::decay_t<T>>)
             converted = fromJsonValue(firstEntries(key, value, member.size()), member, m_errors);
@@ -236,7 +274,10 @@ private:
             converted = fromJsonValue(value, member, m_errors);
         if (converted)
             return true;
-        failEntry(key);
+        if (KeyByKeyLoading::active())
+            refuseEntry(key, value, firstError);
+        else
+            failEntry(key);
         return false;
     }
     // The value under the key converted into `value`, or the default when the key is absent.

@@ -16,6 +16,11 @@ void refuseLoadedValue(const char* key, const QString& value, const QString& all
     TSY_LOG("Refused %s %s: allowed %s", key, value.toUtf8().constData(), allowed.toUtf8().constData());
 }
 
+void refuseUnreadableValue(const char* key, const QString& value, const QString& why)
+{
+    TSY_LOG("Refused %s %s: %s", key, value.toUtf8().constData(), why.toUtf8().constData());
+}
+
 void refuseUnknownName(const char* key, const std::string& name)
 {
     refuseLoadedValue(key, QString::fromStdString('"' + name + '"'), QStringLiteral("a name of its list"));

@@ -3,6 +3,7 @@
 #include "settings/AtomicSave.h"
 #include "settings/GlobalSettings.h"
 #include "settings/JsonSettingsFile.h"
+#include "settings/NewProjectDefaults.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/XmlDocument.h"
@@ -25,8 +26,11 @@ void loadPassword(ProjectSettings& project, const QString& path, const QJsonObje
     if (object.value(QLatin1String("interplaSettings")).toObject().contains(QLatin1String("password")))
         return; // an older file's own password
     QFile file(projectCredentialsPath(path));
-    if (file.open(QIODevice::ReadOnly))
-        project.interplaySettings()->setPassword(QString::fromUtf8(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Every byte the file holds: Qt's conversion of a whole byte array stops at a zero byte.
+    const QByteArray password = file.readAll();
+    project.interplaySettings()->setPassword(QString::fromUtf8(password.constData(), int(password.size())));
 }
 
 bool savePassword(const ProjectSettings& project, const QString& path)
@@ -74,6 +78,7 @@ bool loadFrom(ProjectSettings& project, const QString& path)
     bool parsed = false;
     const QJsonObject object = readJsonObjectFile(path, &parsed);
     QStringList errors;
+    const KeyByKeyLoading keyByKey;
     const bool converted = fromJsonValue(QJsonValue(object), project, errors);
     if (!converted)
         TSY_LOG_ERRORS(debugItems("Can't convert JSON from", path, "to project settings:\n"), errors);
@@ -81,6 +86,14 @@ bool loadFrom(ProjectSettings& project, const QString& path)
     if (parsed && converted)
         return true;
     keepUnusableFile(path, "project");
+    return false;
+}
+
+bool loadProjectOrDefaults(ProjectSettings& project, const QString& path)
+{
+    if (loadFrom(project, path))
+        return true;
+    applyNewProjectDefaults(project);
     return false;
 }
 
@@ -114,6 +127,7 @@ bool loadFromJsonString(ProjectSettings& project, GlobalSettings& global, const 
         return false;
     }
     QStringList errors;
+    const KeyByKeyLoading keyByKey;
     if (!fromJsonValue(QJsonValue(object), project, errors)) {
         TSY_LOG_ERRORS(QStringLiteral("Can't convert JSON string to project settings:\n"), errors);
         return false;

@@ -21,11 +21,15 @@ QString projectSettingsPath(const std::string& syscfg, const std::string& name, 
 // which the project file itself never carries: "<folder>/<name>.credentials".
 QString projectCredentialsPath(const QString& path);
 
-// True when the file was read in full. A JSON file that cannot be used (missing, not an
-// object, an attribute that fails) is logged; the attributes before a failing one keep their
-// new values, the defaults of an empty object stand in for a file that is not an object, and
-// a file that was there is kept aside as "<file>.bad" before a save can replace it.
+// True when the file was read. A value of the JSON file that its setting cannot take is
+// refused alone (KeyByKeyLoading) and logged with its key; a file that cannot be used at all
+// (missing, not an object) is logged, the defaults of an empty object stand in for it, and a
+// file that was there is kept aside as "<file>.bad" before a save can replace it.
 bool loadFrom(ProjectSettings& project, const QString& path);
+// loadFrom for a project that must be usable: one without a file, or whose file was kept aside,
+// starts as a new project does (applyNewProjectDefaults), with a drive for every encoder. False
+// when the defaults stand in.
+bool loadProjectOrDefaults(ProjectSettings& project, const QString& path);
 // False (and the file untouched) when the tree cannot be converted or the file not written.
 bool saveTo(ProjectSettings& project, const QString& path);
 // A JSON text holding the project and, under "global_settings", the global settings: true

@@ -49,6 +49,10 @@ private:
 public:
     static constexpr bool DefaultJogModeStandard = true;
     static constexpr int DefaultJogSensitive = 5;
+    // The choices the set-up pages offer: sensitivity 1 to 5, timecode offsets of up to 99
+    // frames either way.
+    static constexpr int kMaxJogSensitive = 5;
+    static constexpr int kMaxTcOffset = 99;
 
     explicit RemoteCtrlSettings(QObject* parent = nullptr);
 
@@ -83,12 +87,12 @@ public:
         v.propertyAttribute("rs422Mode", remoteModeNames, Off);
         v.propertyAttribute("tcpIpMode", remoteModeNames, Off);
         v.propertyAttribute("masterTcOffsetEnabled", false);
-        v.propertyAttribute("masterTcOffset", 0);
+        v.rangedPropertyAttribute("masterTcOffset", 0, -kMaxTcOffset, kMaxTcOffset);
         v.propertyAttribute("slaveTcOffsetEnabled", false);
-        v.propertyAttribute("slaveTcOffset", 0);
+        v.rangedPropertyAttribute("slaveTcOffset", 0, -kMaxTcOffset, kMaxTcOffset);
         v.propertyAttribute("autoStatus", false);
         v.propertyAttribute("jogModeStandard", DefaultJogModeStandard);
-        v.propertyAttribute("jogSensitive", DefaultJogSensitive);
+        v.rangedPropertyAttribute("jogSensitive", DefaultJogSensitive, 1, kMaxJogSensitive);
     }
 
     // The children of the channel's "remote_ctrl" element. Reading reports nothing: a mode

@@ -10,6 +10,7 @@
 #include "encode/h264/H264EngineProbe.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
+#include "library/CutTakes.h"
 #include "library/FileScannerPool.h"
 #include "output/DeckLinkOutputMaker.h"
 #include "qtui/DebugManager.h"
@@ -65,6 +66,7 @@
 #include <QQuickView>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -122,6 +124,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     TSY_LOG("UI Manager init done");
     system.getDriveMgr().rebuildDriveList();
     system.getDriveMgr().logDrives();
+    // Rows of takes a kill or a full disk cut short get the frames their files hold.
+    mendCutTakes(system.getDriveDB());
     ui.setUseRouting(anyDevice(devices, [](TessarayVideoIODevice& device) { return device.supportsRouting(); }));
     ui.setMachineFlags(machineFlags(devices));
     registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {
@@ -258,7 +262,11 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     TessaraySystem system(devices);
     if (system.init() < 0) {
         TSY_LOG("Tessaray System initialization error");
-        return 0;
+        // The window closes at once: the operator or the service that started the program
+        // learns why from standard error and the exit status.
+        TSY_LOG("%s", system.initFailure().c_str());
+        std::fprintf(stderr, "Tessaray System initialization error: %s\n", system.initFailure().c_str());
+        return kInitializationFailureExitCode;
     }
     logH264HardwareEngines();
     // The H.264 engine choice asks these of the cards found and the contexts the system made.

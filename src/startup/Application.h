@@ -26,6 +26,10 @@ struct ApplicationOptions {
 
 // The exit code of a start refused because another copy holds the lock.
 constexpr int kAnotherInstanceExitCode = 1;
+// The exit code of a start whose system cannot be initialised (a clip database that cannot be
+// opened).
+constexpr int kInitializationFailureExitCode = 2;
 
-// The whole run; returns the process's exit code: 0 on every path but the refused start.
+// The whole run; returns the process's exit code: 0 on every path but the refused start and the
+// failed initialisation.
 int runApplication(int& argc, char** argv, const ApplicationOptions& options = {});

@@ -5,6 +5,7 @@
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
+#include "library/ClipDatabaseSetAside.h"
 #include "library/ProgressReporter.h"
 #include "system/AttachedDriveList.h"
 #include "system/DriveOperations.h"
@@ -62,8 +63,15 @@ TessaraySystem::~TessaraySystem()
 
 TessarayResult TessaraySystem::init(const std::string& databasePath)
 {
-    if (!m_driveDB->open(databasePath))
+    if (!m_driveDB->open(databasePath)) {
+        m_initFailure = "Clip database " + databasePath + " cannot be opened";
+        // A damaged file would fail every start; one that is only out of reach (locked, a
+        // folder, no permission) is the operator's to put right and stays where it is.
+        if (m_driveDB->openFoundDamage() && setAsideDatabase(databasePath))
+            m_initFailure += ": it is damaged and was set aside as " + setAsideDatabaseName(databasePath) +
+                             "; the next start makes a new one";
         return TSY_E_FAIL;
+    }
     TSY_LOG("DB opened successfully");
     // The media tasks open connections of their own to the same file, reading the same drives.
     setTaskDatabase(databasePath, m_attachedDrives.get());
@@ -71,6 +79,8 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
     m_cudaContextsOpened = true;
     TSY_LOG("CUDA encode contexts: %d", openCudaContexts(gpuModels()));
     m_fontLoaded = loadMemorySymbols();
+    if (!m_fontLoaded)
+        m_initFailure = "The burn-in font cannot be loaded";
     return m_fontLoaded ? TSY_OK : TSY_E_FAIL;
 }
 

@@ -50,6 +50,8 @@ public:
     // without a driver or GPU) and loads the burn-in font: 0, or TSY_E_FAIL when the database or
     // the font fails (the database first: a database that does not open touches nothing else).
     TessarayResult init(const std::string& databasePath = kClipDatabaseFile);
+    // Why init() failed, for the operator; empty before a failure.
+    const std::string& initFailure() const { return m_initFailure; }
     // Gives back what init() took; safe on a partly initialised object.
     void cleanup();
 
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<AttachedDriveList> m_attachedDrives;
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;
+    std::string m_initFailure;
     bool m_fontLoaded = false;
     bool m_cudaContextsOpened = false;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -191,6 +193,21 @@ TEST(CtrlDeviceStatusTest, InsertRecordWaitsForTheInPoint)
     rig.scene.capture.current = TessarayTimecode("00:00:10:02", 25); // the IN frame itself was missed
     EXPECT_EQ(rig.tick(), (Strings{"startRecord", "preview(EE)"}));
     EXPECT_NE(log.text().find("AmpDevice[2]: insert mode, reached in point"), std::string::npos);
+}
+
+// A serial and a TCP controller switch standby from their own threads at once (the thread
+// checker's run tells a race).
+TEST(CtrlDeviceStatusTest, StandbyFromTwoControllersAtOnce)
+{
+    CtrlDeviceRig rig;
+    const auto toggle = [&rig] {
+        for (int i = 0; i < 200; ++i)
+            EXPECT_EQ(rig.device.setStandby(i % 2 == 0), 0);
+    };
+    std::thread serial(toggle);
+    std::thread tcp(toggle);
+    serial.join();
+    tcp.join();
 }
 
 } // namespace

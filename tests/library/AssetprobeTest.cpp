@@ -7,6 +7,7 @@
 #include "library/Assetprobe.h"
 
 #include "AssetprobeTestMedia.h"
+#include "library/CutTakes.h"
 #include "library/FileScannerWorker.h"
 #include "library/TessarayDriveDB.h"
 #include "../support/FakeAttachedDrives.h"
@@ -192,6 +193,22 @@ TEST_F(AssetprobeTest, TakesAndFoldersWhoseMediaWentAreForgottenForEveryInputPat
     EXPECT_EQ(sqlite("SELECT name FROM takes"), "prores.mov\n");
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM paths WHERE id = " + std::to_string(subId)), "0\n");
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM thumbnails WHERE take_id = " + std::to_string(gone.id)), "0\n");
+}
+
+// A take whose recording was cut keeps the 0 frames its first frame's row held; the start mends
+// it from what the scanner reads in the file, and leaves alone what holds no frame it can read.
+TEST_F(AssetprobeTest, RowsOfTakesCutShortGetTheFramesTheirFilesHold)
+{
+    ASSERT_TRUE(makeMedia(scanMediaFiles()[0], "E:\\Cut"));
+    makeFile("E:\\Cut\\Clip.mov");
+    makeFile("E:\\Cut\\Clip.mov_journal");
+    ASSERT_EQ(scan({"E:\\Cut"}, false).added.size(), 2u);
+    ASSERT_EQ(sqlite("UPDATE takes SET durationFrames = 0, endTimecodeFrames = 0"), "");
+
+    EXPECT_EQ(mendCutTakes(db), 1);
+    EXPECT_EQ(sqlite("SELECT name, durationFrames FROM takes ORDER BY name"), "Clip.mov|0\nprores.mov|5\n");
+    EXPECT_EQ(sqlite("SELECT endTimecodeFrames - startTimecodeFrames FROM takes WHERE name = 'prores.mov'"), "4\n");
+    EXPECT_EQ(mendCutTakes(db), 0);
 }
 
 TEST_F(AssetprobeTest, ARecordingBesideItsJournalIsATakeThatNoReaderOpened)

@@ -125,6 +125,9 @@ TEST(FileScanResult, BrokenAnswersAreToldApart)
         // allocated for it.
         {"huge picture", recordBytes(8192, 8192, 8192 * 4 * 8192, QImage::Format_RGB32), ScanAnswer::BadImage},
         {"thumbnail cut short", shortThumbnail, ScanAnswer::ShortThumbnail},
+        // Lines of 8 bytes a pixel: lines times height is 2^64 plus the count, past 64 bits.
+        {"size whose byte count wraps", recordBytes(2147443515, 1073761891, 2147143304, QImage::Format_RGBA64),
+         ScanAnswer::ByteCountMismatch},
     };
     for (const Case& c : cases) {
         AnswerBytes answer{c.bytes};

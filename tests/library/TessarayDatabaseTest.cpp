@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -110,6 +112,26 @@ TEST_F(DatabaseTest, AnotherThreadsStatementsStayOutOfATransaction)
         EXPECT_FALSE(db.inTransaction());
     }).join();
     EXPECT_TRUE(otherAdded);
+    EXPECT_EQ(driveIds().size(), 1u);
+}
+
+// A thread's connection closes when the thread ends: a recorder runs a thread for every take and
+// every deck-control connection, and their connections must not pile up as open files.
+TEST_F(DatabaseTest, AThreadsConnectionClosesWhenTheThreadEnds)
+{
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    ASSERT_TRUE(addDrive("first"));
+    const auto before = openFiles();
+    for (int i = 0; i < 300; ++i)
+        std::thread([&] { EXPECT_EQ(driveIds().size(), 1u); }).join();
+    EXPECT_LE(openFiles(), before + 5);
+    // A database gone before the thread that used it ends is left alone by that end.
+    std::thread([&] {
+        TessarayDatabase other;
+        ASSERT_TRUE(other.open(folder / "tessaray.db", "DatabaseTestOther", false));
+    }).join();
     EXPECT_EQ(driveIds().size(), 1u);
 }
 

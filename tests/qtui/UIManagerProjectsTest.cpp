@@ -269,14 +269,16 @@ TEST(UIManagerProjectsTest, AJsonTextUpdatesAProjectAndTheChannelsOnIt)
     EXPECT_FALSE(rig.channel(0).projectSettingsObject()->allowSpaces());
     EXPECT_EQ(rig.jq(".allowSpaces", "1.json"), "false\n");
 
-    // A text that cannot be used leaves the project as it was, and the channel saves it again.
-    EXPECT_FALSE(rig.ui.updateProjectFromJSONString("1", R"({"allowSpaces": true, "encode": 3})"));
+    // A value the project cannot take is refused alone, as in a file; a text that is no JSON
+    // leaves the project as it was, and the channel saves it again.
+    EXPECT_TRUE(rig.ui.updateProjectFromJSONString("1", R"({"allowSpaces": true, "encode": 3})"));
+    EXPECT_TRUE(rig.channel(0).projectSettingsObject()->allowSpaces());
+    EXPECT_EQ(rig.jq(".allowSpaces", "1.json"), "true\n");
     EXPECT_FALSE(rig.ui.updateProjectFromJSONString("new", "not json"));
     EXPECT_EQ(rig.projects(), "1:1 news:2\n");
-    EXPECT_FALSE(rig.channel(0).projectSettingsObject()->allowSpaces());
+    EXPECT_TRUE(rig.channel(0).projectSettingsObject()->allowSpaces());
+    rig.setAllowSpaces(false);
     EXPECT_EQ(rig.jq(".allowSpaces", "1.json"), "false\n");
-    rig.setAllowSpaces(true);
-    EXPECT_EQ(rig.jq(".allowSpaces", "1.json"), "true\n");
 }
 
 // A folder in the way of the file an operation writes makes it fail after the database was

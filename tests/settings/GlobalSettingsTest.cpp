@@ -72,9 +72,7 @@ TEST_F(GlobalSettingsTest, LoadingAppliesTheFirstSixAndNeverSaves)
 
 TEST_F(GlobalSettingsTest, UnusableFilesAreKeptAsideAndChangeNothing)
 {
-    for (const std::string& text :
-         {std::string(R"({"wildcards": [{"title": "a", "expansion": "1"}, {"title": "b"}]})"), std::string("[]"),
-          std::string("{\"wildcards\": [")}) {
+    for (const std::string& text : {std::string("[]"), std::string("{\"wildcards\": [")}) {
         SCOPED_TRACE(text);
         writeFile(text);
         GlobalSettings settings;
@@ -84,6 +82,23 @@ TEST_F(GlobalSettingsTest, UnusableFilesAreKeptAsideAndChangeNothing)
         EXPECT_EQ(readWholeFile(jsonPath + ".bad"), text);
         EXPECT_TRUE(pythonJsonToolAccepts(jsonPath));
     }
+}
+
+// A list with an entry that cannot be read is refused alone: the file stays where it is.
+TEST_F(GlobalSettingsTest, AWildcardListThatCannotBeReadIsRefusedAlone)
+{
+    const std::string text = R"({"wildcards": [{"title": "a", "expansion": "1"}, {"title": "b"}]})";
+    writeFile(text);
+    LogCapture log;
+    GlobalSettings settings;
+    EXPECT_EQ(settings.wildcards()->wildcardData(), WildcardData(6));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("Refused wildcards [{\"expansion\":\"1\",\"title\":\"a\"},{\"title\":\"b\"}]: JSON object "
+                              "has no attribute 'expansion'"),
+              std::string::npos)
+        << logged;
+    EXPECT_FALSE(std::filesystem::exists(jsonPath + ".bad"));
+    EXPECT_EQ(readWholeFile(jsonPath), text);
 }
 
 TEST_F(GlobalSettingsTest, EveryChangeSavesAndReplacingSavesTwice)

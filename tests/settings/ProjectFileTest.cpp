@@ -295,9 +295,6 @@ TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
         {"missing.json", nullptr, {"No file \""}, false},
         {"array.json", "[1, 2]", {"Can't parse \"", "as JSON object: \"JSON object expected\""}, true},
         {"cut.json", R"({"director": "A")", {"Can't parse \"", "as JSON object: \""}, true},
-        {"spaces.json", R"({"director": "A", "allowSpaces": "yes", "sameTemplatesForAllEncoders": true})",
-         {"Can't convert JSON from \"", "to project settings:\n", "Can't parse attribute 'allowSpaces'"},
-         true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -319,11 +316,43 @@ TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
         if (row.keptAside) {
             EXPECT_EQ(readWholeFile(folder / (std::string(row.name) + ".bad")), row.text);
         }
-        // Read up to the failing attribute: "location" comes before "allowSpaces", the
-        // naming switches after it.
+        // The defaults of an empty object stand in.
         EXPECT_EQ(project.location(), "");
         EXPECT_FALSE(project.sameTemplatesForAllEncoders());
     }
+}
+
+// One value its setting cannot take is refused with its key, the value and why; the rest of the
+// file loads and the file stays where it is.
+TEST_F(ProjectFileTest, AValueThatCannotBeReadIsRefusedAloneAndTheRestLoads)
+{
+    const char* text = R"({"director": "A", "allowSpaces": "yes", "sameTemplatesForAllEncoders": true,
+        "automation": {"irigOffset": 1e12, "sdiOffset": 3}})";
+    writeFile("spaces.json", text);
+    ProjectSettings project;
+    project.setAllowSpaces(false);
+    LogCapture log;
+    EXPECT_TRUE(loadFrom(project, path("spaces.json")));
+    const std::string logged = log.text();
+    for (const char* line : {"Refused allowSpaces \"yes\": Boolean expected instead of",
+                             "Refused irigOffset 1000000000000: Number conversion failed for"})
+        EXPECT_NE(logged.find(line), std::string::npos) << line << " in\n" << logged;
+    EXPECT_FALSE(project.allowSpaces());
+    EXPECT_EQ(project.director(), "A");
+    EXPECT_TRUE(project.sameTemplatesForAllEncoders());
+    EXPECT_EQ(project.automation()->irigOffset(), 0);
+    EXPECT_EQ(project.automation()->sdiOffset(), 3);
+    EXPECT_FALSE(std::filesystem::exists(folder / "spaces.json.bad"));
+}
+
+// The password is the credentials file's every byte, a zero byte among them.
+TEST_F(ProjectFileTest, ThePasswordIsEveryByteOfTheCredentialsFile)
+{
+    writeFile("p.json", "{}");
+    writeFile("p.credentials", std::string("Trib\0\0al", 8));
+    ProjectSettings project;
+    EXPECT_TRUE(loadFrom(project, path("p.json")));
+    EXPECT_EQ(project.interplaySettings()->password(), QString::fromUtf8("Trib\0\0al", 8));
 }
 
 TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte)
@@ -340,7 +369,7 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte)
     EXPECT_EQ(readWholeFile(folder / "p.json"), before);
 }
 
-TEST_F(ProjectFileTest, AssetServiceSettingsReadWithTheirDefaultsAndStopAtABadValue)
+TEST_F(ProjectFileTest, AssetServiceSettingsReadWithTheirDefaultsAndRefuseABadValue)
 {
     ProjectSettings project;
     InterplaySettings* interplay = project.interplaySettings();
@@ -353,12 +382,13 @@ TEST_F(ProjectFileTest, AssetServiceSettingsReadWithTheirDefaultsAndStopAtABadVa
     EXPECT_EQ(interplay->url(), "http://localhost/services");
 
     LogCapture log;
-    EXPECT_FALSE(loadFromJsonString(
+    EXPECT_TRUE(loadFromJsonString(
         project, global, R"({"interplaSettings": {"multiResProxy": true, "uri": 5, "username": "new"}})"));
-    EXPECT_NE(log.text().find("Can't parse attribute 'uri'\nCan't parse attribute 'interplaSettings'"),
-              std::string::npos);
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("Refused uri 5: String expected instead of"), std::string::npos) << logged;
     EXPECT_TRUE(interplay->multiResProxy());
-    EXPECT_EQ(interplay->username(), "User");
+    EXPECT_EQ(interplay->uri(), "Workgroup/path");
+    EXPECT_EQ(interplay->username(), "new");
 }
 
 TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
@@ -373,10 +403,10 @@ TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
         {R"({"director": "A", "global_settings": {"wildcards": [{"title": "g", "expansion": "G"}]}})", true, nullptr,
          "A"},
         {"[]", false, "Can't parse string as JSON object: \"JSON object expected\"", "old"},
-        {R"({"director": 5})", false, "Can't convert JSON string to project settings:\nString expected instead of",
-         "old"},
-        {R"({"director": "A", "global_settings": {"wildcards": 5}})", false,
-         "Can't convert JSON string to global project settings:\nArray expected instead of", "A"},
+        // A peer's values pass the checks a file's do: one that cannot be read is refused alone.
+        {R"({"director": 5})", true, "Refused director 5: String expected instead of", "old"},
+        {R"({"director": "A", "global_settings": {"wildcards": 5}})", true, "Refused wildcards 5: Array expected instead of",
+         "A"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);

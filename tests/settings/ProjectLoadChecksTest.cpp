@@ -111,6 +111,36 @@ QVariant tcSource(const ProjectSettings& project)
     return int(project.tcSource());
 }
 
+QVariant inputDelays(const ProjectSettings& project)
+{
+    return project.input()->audioDelay(0) + project.input()->audioDelay(1);
+}
+
+QVariant channelDelay(const ProjectSettings& project)
+{
+    return project.channel(0)->audioRouting(0)->audioChannelDelays()[1];
+}
+
+QVariant jogSensitive(const ProjectSettings& project)
+{
+    return project.channel(0)->remoteCtrl()->jogSensitive();
+}
+
+QVariant masterOffset(const ProjectSettings& project)
+{
+    return project.channel(0)->remoteCtrl()->masterTcOffset();
+}
+
+QVariant slaveOffset(const ProjectSettings& project)
+{
+    return project.channel(0)->remoteCtrl()->slaveTcOffset();
+}
+
+QVariant comPort(const ProjectSettings& project)
+{
+    return project.channel(0)->comPort();
+}
+
 QVariant firstRoutingChannel(const ProjectSettings& project)
 {
     return project.channel(0)->audioRouting(0)->audioRoutingData()[0].value;
@@ -123,6 +153,9 @@ void setPriorValues(ProjectSettings& project)
     project.automation()->setSdiOffset(1);
     project.channel(0)->setRecTCOffset("00:00:05:00");
     project.input()->setPicture(1);
+    project.input()->setAudioDelays({7});
+    project.channel(0)->remoteCtrl()->setMasterTcOffset(2);
+    project.channel(0)->setComPort(3);
 }
 
 } // namespace
@@ -165,6 +198,23 @@ TEST_F(ProjectLoadChecksTest, ValuesOutOfRangeAreRefusedWithTheirRangeAndEdgeVal
         {"input/picture", -1, "", picture, 1, "Refused picture -1: allowed 0 to 3"},
         {"input/picture", INT_MIN, "", picture, 1, "Refused picture -2147483648: allowed 0 to 3"},
         {"input/picture", 3, "", picture, 3, ""},
+        // The delay line holds the delay's worth of sound: a delay of days would take all memory.
+        {"input/audioDelays", QJsonArray{0, 1e9}, "", inputDelays, 7,
+         "Refused audioDelays[1] 1000000000: allowed 0 to 10000"},
+        {"input/audioDelays", QJsonArray{-1}, "", inputDelays, 7, "Refused audioDelays[0] -1: allowed 0 to 10000"},
+        {"input/audioDelays", QJsonArray{0, 10000}, "", inputDelays, 10000, ""},
+        {"channels/0/audioRouting/0/audioChannelDelays/1", 1e9, "", channelDelay, 0,
+         "Refused audioChannelDelays[1] 1000000000: allowed 0 to 10000"},
+        {"channels/0/remoteCtrl/jogSensitive", 100000, "", jogSensitive, 5,
+         "Refused jogSensitive 100000: allowed 1 to 5"},
+        {"channels/0/remoteCtrl/jogSensitive", 1, "", jogSensitive, 1, ""},
+        {"channels/0/remoteCtrl/masterTcOffset", INT32_MAX, "", masterOffset, 2,
+         "Refused masterTcOffset 2147483647: allowed -99 to 99"},
+        {"channels/0/remoteCtrl/slaveTcOffset", INT32_MIN, "", slaveOffset, 0,
+         "Refused slaveTcOffset -2147483648: allowed -99 to 99"},
+        {"channels/0/remoteCtrl/slaveTcOffset", -99, "", slaveOffset, -99, ""},
+        {"channels/0/comPort", 100, "", comPort, 3, "Refused comPort 100: allowed 0 to 99"},
+        {"channels/0/comPort", 99, "", comPort, 99, ""},
         // The legacy form goes through the same checks.
         {"", {}, "<automation><sdi_offset>2147483647</sdi_offset></automation>", sdiOffset, 1,
          "Refused sdi_offset 2147483647: allowed -10 to 10"},

@@ -3,7 +3,9 @@ clip server over AMP: it walks the clip list, asks each clip's duration and
 thumbnail, writes and reads a clip's user data, and fetches the project's
 configuration in pieces, and judges every answer by what lies on disk (the
 clip database by sqlite3, the movies by ffprobe, the pictures by ImageMagick,
-the project files by jq). Written from the protocol alone.
+the project files by jq); then it makes short connections one after another,
+which must leave the program's open files as they were. Written from the
+protocol alone.
 
     python3 clip_server_client.py --probe <tsy_application_probe> --folder <folder>
 
@@ -16,6 +18,7 @@ import glob
 import os
 import subprocess
 import sys
+import time
 from typing import List
 
 # The script runs from the source tree, which it leaves as it found it.
@@ -264,8 +267,40 @@ def browse(checks: Checks, amp_port: int, folder: str):
         server.close()
 
 
+# Short connections one after another, as automation systems make them.
+SHORT_CONNECTIONS = 300
+
+
+def check_short_connections_leave_no_open_files(checks: Checks, amp_port: int, probe: probe_run.Probe):
+    """Each connection asks the clip database, on a thread of its own whose
+    database connection must close with it: the program's open files stay as
+    many as before (give or take the last connections still closing)."""
+    def one_connection():
+        server = ClipServer(amp_port)
+        try:
+            server.ask(clip.ID_COUNT_REQUEST)
+        finally:
+            server.close()
+
+    with checks.group("open files") as check:
+        one_connection()
+        before = probe.open_files()
+        for _ in range(SHORT_CONNECTIONS):
+            one_connection()
+        # The last threads end while their counts drop; a count that no longer drops is final.
+        after, steady = probe.open_files(), 0
+        while after > before + 5 and steady < 20:
+            time.sleep(0.1)
+            now = probe.open_files()
+            steady = steady + 1 if now >= after else 0
+            after = min(after, now)
+        check(f"{SHORT_CONNECTIONS} AMP connections leave the open files as they were", after <= before + 5,
+              f"{before} open files before, {after} after")
+
+
 def drive_the_clip_server(checks: Checks, _line: SerialLine, amp_port: int, probe: probe_run.Probe):
     browse(checks, amp_port, probe.folder)
+    check_short_connections_leave_no_open_files(checks, amp_port, probe)
     check_report(checks, probe)
 
 

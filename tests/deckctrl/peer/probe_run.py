@@ -65,6 +65,10 @@ class Probe:
     def path(self, name: str) -> str:
         return os.path.join(self.folder, name)
 
+    def open_files(self) -> int:
+        """The file descriptors the program holds open now."""
+        return len(os.listdir(f"/proc/{self._process.pid}/fd"))
+
     def output_tail(self, lines: int = 40) -> str:
         """The end of the probe's output and of the program's newest log."""
         logs = glob.glob(os.path.join(self.folder, "logs", "*"))

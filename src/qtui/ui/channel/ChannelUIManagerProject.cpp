@@ -9,7 +9,6 @@
 #include "settings/CharacterOutputSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/EncoderLayouts.h"
-#include "settings/NewProjectDefaults.h"
 #include "settings/ProjectFile.h"
 #include "utils/Prefs.h"
 #include "utils/Syscfg.h"
@@ -67,13 +66,9 @@ void ChannelUIManager::setProjectId(int id)
     if (!shared) {
         shared = makeProject(name);
         const QString path = projectSettingsPath(getSyscfg(), name, true);
-        if (!path.isEmpty()) {
-            // A project without a file is new: it starts with what a first take needs.
-            const bool fresh = !QFileInfo::exists(path);
-            loadFrom(*shared, path);
-            if (fresh)
-                applyNewProjectDefaults(*shared);
-        }
+        // A project without a usable file is new: it starts with what a first take needs.
+        if (!path.isEmpty())
+            loadProjectOrDefaults(*shared, path);
     }
     m_projectSettings = shared;
     connectProjectSettings();
