@@ -5,6 +5,7 @@
 
 #include "MovTestMovies.h"
 
+#include "../support/LogCapture.h"
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
@@ -384,6 +385,21 @@ TEST(MovFolder, ARecordingFolderTakesItsSoundFromTheWavCompanions)
     // Two movies, or no WAV file, is no recording folder.
     std::filesystem::copy_file(take + "/take.mov", take + "/other.mov");
     EXPECT_FALSE(TessarayMOVReader().open(take));
+}
+
+// A movie whose only picture track has a sample type not played here is refused with the type
+// in the log.
+TEST(MovRefusal, AnUnplayedPictureTypeIsNamedInTheLog)
+{
+    TempFolder folder;
+    const std::string movie = folder / "xq.mov";
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("320x180", 2) + "-c:v prores_ks -profile:v 5 -pix_fmt yuva444p10le " +
+                               shellQuote(movie)));
+    ASSERT_EQ(runTool("ffprobe -v error -show_entries stream=codec_tag_string -of csv=p=0 " + shellQuote(movie)), "ap4x\n");
+    LogCapture log;
+    EXPECT_FALSE(TessarayMOVReader().open(movie));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("'ap4x' is not one this system plays"), std::string::npos) << logged;
 }
 
 TEST(MovSound, AacTracksAreDecodedAsFfmpegDecodesThemInOrderAndAfterAJump)
