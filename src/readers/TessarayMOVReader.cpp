@@ -103,6 +103,7 @@ bool TessarayMOVReader::openFolder(const std::string& path)
         if (!m_companions.empty()
             && bytes != uint32_t(m_companions.front()->blockAlignment() / m_companions.front()->channelCount()))
             continue;
+        logWhereCutShort("MovReader", name, *companion);
         m_companions.push_back(std::move(companion));
     }
     m_wrappingFormat = TsyWrapper::MOVWav;

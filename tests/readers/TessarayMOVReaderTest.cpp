@@ -387,6 +387,23 @@ TEST(MovFolder, ARecordingFolderTakesItsSoundFromTheWavCompanions)
     EXPECT_FALSE(TessarayMOVReader().open(take));
 }
 
+// A companion cut short plays silence past its end, and says so in the log.
+TEST(MovFolder, ACompanionCutShortIsLogged)
+{
+    TempFolder folder;
+    const std::string take = folder / "take";
+    std::filesystem::create_directory(take);
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("320x180", 4) + "-c:v prores_ks " + shellQuote(take + "/take.mov")));
+    const std::string wav = take + "/a1.wav";
+    ASSERT_TRUE(makeWithFfmpeg(noisySound("0.16") + "-c:a pcm_s24le " + shellQuote(wav)));
+    std::filesystem::resize_file(wav, std::filesystem::file_size(wav) / 2);
+    LogCapture log;
+    TessarayMOVReader reader;
+    EXPECT_TRUE(reader.open(take));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("a1.wav is cut short"), std::string::npos) << logged;
+}
+
 // A movie whose only picture track has a sample type not played here is refused with the type
 // in the log.
 TEST(MovRefusal, AnUnplayedPictureTypeIsNamedInTheLog)
