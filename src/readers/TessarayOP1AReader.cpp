@@ -304,8 +304,12 @@ void TessarayOP1AReader::close()
 bool TessarayOP1AReader::open(const std::string& path)
 {
     close();
-    if (path.empty() || !m_clip.open(path))
+    if (path.empty())
         return false;
+    if (!m_clip.open(path)) {
+        TSY_LOG("OP1aReader: '%s' is not read: %s", path.c_str(), m_clip.error().c_str());
+        return false;
+    }
     const auto& tracks = m_clip.clip().tracks;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const MXFTrack& track = tracks[i];
@@ -320,8 +324,10 @@ bool TessarayOP1AReader::open(const std::string& path)
             m_bytesPerSample = int32_t((track.audio.bitsPerSample + 7) / 8);
         }
     }
-    if (m_pictureTrack < 0)
+    if (m_pictureTrack < 0) {
+        TSY_LOG("OP1aReader: '%s' is not read: it holds no picture track", path.c_str());
         return false;
+    }
     // Sound tracks must share one sample width to be interleaved.
     for (size_t index : m_soundTracks)
         if (int32_t((tracks[index].audio.bitsPerSample + 7) / 8) != m_bytesPerSample)

@@ -416,6 +416,36 @@ TEST(Op1aCut, ALongGopPictureCutShortIsNotHandedOut)
     EXPECT_NE(logged.find("cut short"), std::string::npos) << logged;
 }
 
+// A sound-only OP1a file whose sound is clip-wrapped (FFmpeg's OP-Atom sound file, labelled
+// OP1a and clip-wrapped as other writers make it) is refused with the reason in the log.
+TEST(Op1aRefusal, ClipWrappedSoundAloneIsRefusedWithTheReason)
+{
+    TempFolder folder;
+    const std::string path = folder / "sound.mxf";
+    ASSERT_TRUE(makeWithFfmpeg("-f lavfi -i sine=sample_rate=48000:duration=0.2 -c:a pcm_s24le -ac 1 -f mxf_opatom "
+                               "-mxf_audio_edit_rate 25 " + shellQuote(path)));
+    auto bytes = movFileBytes(path);
+    const std::vector<uint8_t> opAtom = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x02,
+                                         0x0d, 0x01, 0x02, 0x01, 0x10, 0x03, 0x00, 0x00};
+    const std::vector<uint8_t> op1a = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
+                                       0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x09, 0x00};
+    // FFmpeg labels its sound frame-wrapped; the other writers' files say what it is.
+    const std::vector<uint8_t> frameWrapped = {0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x01, 0x00};
+    const std::vector<uint8_t> clipWrapped = {0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x02, 0x00};
+    for (const auto& [from, to] : {std::pair(opAtom, op1a), std::pair(frameWrapped, clipWrapped)}) {
+        int labels = 0;
+        for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end(); ++labels)
+            at = std::copy(to.begin(), to.end(), at);
+        ASSERT_GT(labels, 0);
+    }
+    writeBytes(path, bytes);
+    LogCapture log;
+    EXPECT_FALSE(TessarayOP1AReader().open(path));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("clip-wrapped"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("failed, in mxf/"), std::string::npos) << logged;
+}
+
 // Pictures coded by ffmpeg from a moving, noisy picture, each packet as its own buffer in the
 // order ffmpeg codes them.
 std::vector<std::vector<uint8_t>> codedFrames(const TempFolder& folder, const std::string& arguments, int count)
