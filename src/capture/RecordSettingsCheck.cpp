@@ -14,9 +14,12 @@ std::string whyCannotRecord(const RecordParams& params)
     if (chooseCaptureEncoder(encoder, params.insertRecording).encoderClass == EncoderClass::None)
         return "codec " + std::to_string(encoder.codec) + " has no encoder here";
     // Made and dropped unopened: a writer touches no file before its open.
-    if (!createMediaFileWriter(encoder.wrapper, encoder.codec, params.insertRecording, encoder.ewcEnabled))
+    const auto writer = createMediaFileWriter(encoder.wrapper, encoder.codec, params.insertRecording, encoder.ewcEnabled);
+    if (!writer)
         return "wrapping format " + std::to_string(encoder.wrapper) + " has no writer for codec " +
                std::to_string(encoder.codec) + (params.insertRecording ? " in an insert" : "");
+    if (const std::string why = writer->whyCannotRecord(encoder); !why.empty())
+        return why;
     if (encoder.scaleMode != 0 && encoder.scaledResolution != -1) {
         int32_t width = 0, height = 0;
         bool interlaced = false;

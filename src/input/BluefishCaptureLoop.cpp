@@ -6,6 +6,7 @@
 #include "input/BluefishBaseInputSrcImpl.h"
 
 #include "input/BluefishFrameAssembly.h"
+#include "base/TessarayDbg.h"
 
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayFrame.h"

@@ -46,9 +46,11 @@ bool Assetprobe::scanFileInternal(const QString& item, TYDbTakeInfo& info)
     askHelper(native, result, image);
     // A recording whose file no reader opens yet, but whose journal lies beside it, is a take all
     // the same: it can be recovered.
-    if (!result.found &&
-        !(getFileExtension(path) == "mov" && TessarayFileMgr::fileExists(native + "_journal")))
+    if (!result.found && !(getFileExtension(path) == "mov" && TessarayFileMgr::fileExists(native + "_journal"))) {
+        TSY_LOG("Assetprobe: %s is left out: no reader opens it as a clip (a sound file alone, or a damaged file)",
+                path.c_str());
         return false;
+    }
 
     trimString(path);
     const TYInt64 driveId = path.size() >= 2 && path[1] == ':' ? db->getDriveId(path[0]) : 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -43,8 +44,12 @@ double samplesPerSecond(const mp4::Track& track)
 void addVideo(const mp4::Track& track, std::span<const uint8_t> entry, MovTracks& tracks)
 {
     MovVideoTrack video;
-    if (interpretMovVideoEntry(entry, video.entry) != MovEntryVerdict::Used)
+    std::string problem;
+    const MovEntryVerdict verdict = interpretMovVideoEntry(entry, video.entry, &problem);
+    if (verdict != MovEntryVerdict::Used) {
+        tracks.videoLeftOut.push_back("video track " + std::to_string(track.trackId) + ": " + problem);
         return;
+    }
     video.trackId = track.trackId;
     video.width = int32_t(std::clamp(track.width, 0.0f, 65535.0f));
     video.height = int32_t(std::clamp(track.height, 0.0f, 65535.0f));

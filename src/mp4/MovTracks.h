@@ -48,6 +48,9 @@ struct MovTracks {
     bool hasCaptions = false;
     int32_t captionTrack = -1;
     int32_t captionEditOffset = 0;
+    // Why each video track left out was left out (its sample type is not one played here, or
+    // its sample entry is damaged).
+    std::vector<std::string> videoLeftOut;
 };
 
 // What a CineForm track's first sample states of itself, which outweighs its sample entry and

@@ -3,6 +3,7 @@
 #include "base/FourCC.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -123,8 +124,13 @@ MovEntryVerdict interpretMovVideoEntry(std::span<const uint8_t> bytes, MovVideoE
     if (!entry)
         return MovEntryVerdict::Damaged;
     const VideoType* row = findVideoType(type);
-    if (!row)
+    if (!row) {
+        if (problem) {
+            const char text[] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+            *problem = std::string("its sample type '") + text + "' is not one this system plays";
+        }
         return MovEntryVerdict::Unsupported;
+    }
     if (entry->size() < kFixedVideoBytes)
         return movEntryDamaged(problem, "the video sample entry is shorter than its 86-byte description");
 

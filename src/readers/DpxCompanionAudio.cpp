@@ -1,6 +1,5 @@
 #include "readers/DpxCompanionAudio.h"
 
-#include "base/TessarayDbg.h"
 #include "utils/FileHelpers.h"
 
 #include <algorithm>
@@ -32,11 +31,7 @@ void DpxCompanionAudio::open(const std::string& folder)
                           m_channels + channels <= kMostChannels && (m_files.empty() || width == m_bytesPerSample);
         if (!fits)
             continue;
-        if (file->declaredSampleCount() > file->sampleCount())
-            TSY_LOG("TessarayDPXReader: companion %s is cut short: it holds %lld of the %lld samples its "
-                    "header announces, and the rest plays as silence\n",
-                    path.c_str(), static_cast<long long>(file->sampleCount()),
-                    static_cast<long long>(file->declaredSampleCount()));
+        logWhereCutShort("TessarayDPXReader", path, *file);
         m_bytesPerSample = width;
         m_channels += channels;
         m_files.push_back(std::move(file));

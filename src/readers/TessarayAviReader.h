@@ -23,6 +23,12 @@ public:
 
     uint32_t getNumFrames() override { return uint32_t(m_avi.videoIndex().size()); }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::AVI; }
+    // PCM in RIFF is little-endian; a file without sound keeps the interface's answers.
+    bool isAudioBigEndian() override { return audioBytesPerSample() == 0; }
+    int32_t getAudioBytesPerSample() override
+    {
+        return audioBytesPerSample() ? int32_t(audioBytesPerSample()) : TessarayMediaFileReader::getAudioBytesPerSample();
+    }
 
 private:
     // The codec and pixel format of the stream's compression code; false for one not read here.

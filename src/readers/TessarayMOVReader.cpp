@@ -1,5 +1,6 @@
 #include "readers/TessarayMOVReader.h"
 
+#include "base/TessarayDbg.h"
 #include "buffers/PagePool.h"
 #include "codec/AvcIntraHeader.h"
 #include "decode/H264DecoderChoice.h"
@@ -69,6 +70,8 @@ bool TessarayMOVReader::open(const std::string& path)
             close();
         }
     } else {
+        if (!std::filesystem::is_directory(path, error))
+            TSY_LOG("MovReader: '%s' is not played: %s", path.c_str(), m_parser.error().c_str());
         m_parser.reset();
     }
     if (!m_companions.empty()) {
@@ -100,6 +103,7 @@ bool TessarayMOVReader::openFolder(const std::string& path)
         if (!m_companions.empty()
             && bytes != uint32_t(m_companions.front()->blockAlignment() / m_companions.front()->channelCount()))
             continue;
+        logWhereCutShort("MovReader", name, *companion);
         m_companions.push_back(std::move(companion));
     }
     m_wrappingFormat = TsyWrapper::MOVWav;

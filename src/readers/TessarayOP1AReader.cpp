@@ -1,5 +1,6 @@
 #include "readers/TessarayOP1AReader.h"
 
+#include "base/TessarayDbg.h"
 #include "mp4/MovVideoCodes.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
@@ -288,6 +289,7 @@ void TessarayOP1AReader::close()
     if (m_mpeg && m_mpegOpen)
         m_mpeg->close();
     m_mpegOpen = false;
+    m_shownFrames = m_shownOf = 0;
     m_clip.close();
     m_facts.isOpen = false;
     m_pictureTrack = m_dataTrack = -1;
@@ -302,8 +304,12 @@ void TessarayOP1AReader::close()
 bool TessarayOP1AReader::open(const std::string& path)
 {
     close();
-    if (path.empty() || !m_clip.open(path))
+    if (path.empty())
         return false;
+    if (!m_clip.open(path)) {
+        TSY_LOG("OP1aReader: '%s' is not read: %s", path.c_str(), m_clip.error().c_str());
+        return false;
+    }
     const auto& tracks = m_clip.clip().tracks;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const MXFTrack& track = tracks[i];
@@ -318,8 +324,10 @@ bool TessarayOP1AReader::open(const std::string& path)
             m_bytesPerSample = int32_t((track.audio.bitsPerSample + 7) / 8);
         }
     }
-    if (m_pictureTrack < 0)
+    if (m_pictureTrack < 0) {
+        TSY_LOG("OP1aReader: '%s' is not read: it holds no picture track", path.c_str());
         return false;
+    }
     // Sound tracks must share one sample width to be interleaved.
     for (size_t index : m_soundTracks)
         if (int32_t((tracks[index].audio.bitsPerSample + 7) / 8) != m_bytesPerSample)
@@ -503,9 +511,45 @@ uint32_t TessarayOP1AReader::decodeStart(uint32_t frame)
     return start;
 }
 
+uint32_t TessarayOP1AReader::shownFrames()
+{
+    // A GOP of more pictures than this is not looked for: its clip is taken as whole.
+    constexpr uint32_t kLongestGop = 64;
+    const uint32_t packages = m_clip.frameCount();
+    if (packages == m_shownOf)
+        return m_shownFrames;
+    m_shownOf = packages;
+    m_shownFrames = packages;
+    std::vector<uint8_t> picture;
+    uint32_t start = packages;
+    while (start > 0 && packages - start < kLongestGop) {
+        --start;
+        if (readPicture(start, picture) && mpeg2HasGopHeader(picture.data(), uint32_t(picture.size())))
+            break;
+    }
+    if (packages == 0 || packages - start >= kLongestGop)
+        return m_shownFrames;
+    // Each picture of the last GOP shows the frame of its temporal reference from the GOP's start.
+    std::vector<bool> shown(packages - start);
+    for (uint32_t package = start; package < packages; ++package) {
+        const int reference = readPicture(package, picture)
+                                  ? mpeg2GetTemporalReference(picture.data(), uint32_t(picture.size()))
+                                  : -1;
+        if (reference >= 0 && uint32_t(reference) < shown.size())
+            shown[size_t(reference)] = true;
+    }
+    const auto gap = std::find(shown.begin(), shown.end(), false);
+    m_shownFrames = start + uint32_t(gap - shown.begin());
+    if (m_shownFrames < packages)
+        TSY_LOG("OP1aReader: the last GOP of the clip is cut short: frames from %u on show no picture of their own "
+                "and are not decoded",
+                m_shownFrames);
+    return m_shownFrames;
+}
+
 TessarayFrameBuffer* TessarayOP1AReader::decodeLongGop(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode)
 {
-    if (!m_mpegOpen)
+    if (!m_mpegOpen || frame >= shownFrames())
         return nullptr;
     if (frame < m_nextFrame || frame > m_nextFrame + kLongGopLookAhead) {
         m_nextFrame = m_nextPackage = decodeStart(frame);

@@ -53,6 +53,8 @@ private:
     // The package whose picture starts the GOP `frame` needs, one GOP further back when that
     // GOP is open.
     uint32_t decodeStart(uint32_t frame);
+    // The frames shown by the pictures stored, up to the first one none of them shows.
+    uint32_t shownFrames();
     bool readPicture(uint32_t frame, std::vector<uint8_t>& picture);
     // The sound elements of the frame just read, interleaved.
     TessarayAudioFrameBuffer* interleaveSound();
@@ -78,6 +80,10 @@ private:
     TessarayTimecode m_gopTimecode;
     uint32_t m_gopStartFrame = 0;
     std::vector<uint8_t> m_coded;
+    // The frames the pictures show without a gap, counted for a clip of m_shownOf packages: a
+    // clip cut inside its last GOP lacks pictures shown before the last one stored.
+    uint32_t m_shownFrames = 0;
+    uint32_t m_shownOf = 0;
     // The sound elements (by sound track) of the frame being read, where the clip reader holds
     // them or else copied into m_soundBytes; the data element; and the sound tracks' runs for
     // interleaving: the bytes reused from frame to frame.

@@ -1,5 +1,7 @@
 #include "utils/WaveReader.h"
 
+#include "base/TessarayDbg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/types.h>
@@ -124,4 +126,13 @@ void WaveReader::readRange(uint8_t* out, int64_t offset, uint64_t length)
     m_windowOffset = offset;
     readFile(m_window.get(), kWindowSize);
     memcpy(out, m_window.get(), length);
+}
+
+void logWhereCutShort(const char* reader, const std::string& path, const WaveReader& companion)
+{
+    if (companion.declaredSampleCount() > companion.sampleCount())
+        TSY_LOG("%s: companion %s is cut short: it holds %lld of the %lld samples its header announces, and the "
+                "rest plays as silence\n",
+                reader, path.c_str(), static_cast<long long>(companion.sampleCount()),
+                static_cast<long long>(companion.declaredSampleCount()));
 }

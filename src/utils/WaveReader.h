@@ -53,3 +53,7 @@ private:
     InputFile m_file;
     bool m_open = false;
 };
+
+// Logs, under the reader's name, that the companion at `path` was cut short (its header announces
+// more samples than it holds) and that the rest plays as silence; nothing when it is whole.
+void logWhereCutShort(const char* reader, const std::string& path, const WaveReader& companion);

@@ -96,6 +96,7 @@ bool WaveWriter::open(const std::string& path, int bytesPerSample, const WaveSta
     m_bytesPerSample = bytesPerSample;
     m_samples = 0;
     m_writer = std::make_unique<CachedFileWriter>(m_stream);
+    m_room = std::make_unique<DiskRoom>(fileno(m_stream));
     // Only the low 32 bits of the time reference are stored; a day has fewer samples.
     const auto header = makeHeader(bytesPerSample, static_cast<uint32_t>(timeReference(startTime)));
     m_writer->write(header.data(), static_cast<uint32_t>(header.size()));
@@ -110,6 +111,20 @@ bool WaveWriter::write(const void* data, uint32_t length)
     const bool written = m_writer->write(data, length);
     m_samples += length / static_cast<uint32_t>(m_bytesPerSample * m_channels);
     return written;
+}
+
+bool WaveWriter::reserve(uint32_t length)
+{
+    return m_open && m_room->reserveTo(m_writer->position() + int64_t(length));
+}
+
+bool WaveWriter::refresh()
+{
+    if (!m_open || !m_writer->flush())
+        return false;
+    const int64_t end = m_writer->position();
+    // The stream goes back to the end, where the writer's next bytes belong.
+    return patchSizes(end) && fseeko(m_stream, end, SEEK_SET) == 0 && fflush(m_stream) == 0;
 }
 
 bool WaveWriter::patch(int64_t offset, const void* bytes, size_t length)
@@ -140,6 +155,9 @@ bool WaveWriter::close()
     const int64_t fileLength = m_writer->size();
     m_writer.reset();
     ok = patchSizes(fileLength) && ok;
+    if (m_room)
+        m_room->release(fileLength);
+    m_room.reset();
     ok = fclose(m_stream) == 0 && ok;
     if (!ok)
         TSY_LOG("WaveWriter: the file could not be completed: %s", strerror(errno));

@@ -2,11 +2,13 @@
 // Writes one mono 48 kHz broadcast WAV side file: a fixed 702-byte header (a JUNK chunk that
 // keeps room for ds64, bext with the start time as its time reference, fmt, fact, data),
 // then the samples through a 64 KiB buffer. close() patches the sizes and turns the file into
-// RF64 when it has outgrown 32-bit sizes.
+// RF64 when it has outgrown 32-bit sizes; refresh() does the same while the file stays open, so
+// that a recording killed or stopped by a full disk keeps its sound up to the last refresh.
 //
 // Every failed write, including the size patching, makes write() or close() return false:
 // a full disk is reported, and what reached the file stays there.
 
+#include "base/DiskRoom.h"
 #include "utils/CachedFileWriter.h"
 
 #include <cstdint>
@@ -33,6 +35,12 @@ public:
 
     bool open(const std::string& path, int bytesPerSample, const WaveStartTime& startTime);
     bool write(const void* data, uint32_t length);
+    // Makes sure the disk has room for `length` more bytes before they are written, so that a
+    // full disk refuses the sound of a frame whole; false when it has not.
+    bool reserve(uint32_t length);
+    // Writes what is buffered and gives the header the sizes of what the file holds; false,
+    // leaving the header as last refreshed, once a write has failed.
+    bool refresh();
     bool close();
 
     uint64_t samplesWritten() const { return m_samples; }
@@ -49,6 +57,7 @@ private:
 
     FILE* m_stream = nullptr;
     std::unique_ptr<CachedFileWriter> m_writer;
+    std::unique_ptr<DiskRoom> m_room;
     uint64_t m_samples = 0;
     int m_channels = 1;
     int m_bytesPerSample = 0;

@@ -54,6 +54,9 @@ public:
     virtual bool seekToFrame(uint32_t /*frameOffset*/) { return false; }
     virtual bool setInsertFrameInfo(const TessarayTimecode& /*insertPoint*/) { return false; }
 
+    // Why the writer cannot record takes of these settings, empty when it can: what its open
+    // would refuse from the settings alone, asked before a recording is loaded.
+    virtual std::string whyCannotRecord(const TessarayEncoderParams& /*params*/) const { return {}; }
     virtual bool open(const std::string& path, const TessarayEncoderParams& params) = 0;
     virtual void close() = 0;
     // Clears `files` and lists what the writer created.

@@ -59,6 +59,9 @@ const LabelRow kRows[] = {
      "take.mov", "bt709", "bt709", "bt709", kBt709},
     {"MP4 H.264", k1080p25, TsyCodec::H264Cpu, 1400, TsyPixelFormat::YUV8, TsyWrapper::MP4, Hdr::None, "take.mp4",
      "take.mp4", "bt709", "bt709", "bt709", kBt709},
+    // An interlaced MPEG-2 raster is described by its field height.
+    {"OP1a XDCAM 1080i", k1080i25, TsyCodec::XDCAM, 0, TsyPixelFormat::YUV8, TsyWrapper::OP1aMXF, Hdr::None, "take.mxf",
+     "take.mxf", "bt709", "bt709", "bt709", kBt709},
     {"OP-Atom DNxHD", k1080p25, TsyCodec::DNxHD, 0, TsyPixelFormat::YUV8, TsyWrapper::AvidMXF, Hdr::None, "take",
      "take/take_V01.mxf", "bt709", "bt709", "bt709", kBt709},
     {"AS-02 DNxHD HLG", k1080p25, TsyCodec::DNxHD, 0, TsyPixelFormat::YUV10, TsyWrapper::AS02, Hdr::Hlg, "take",

@@ -66,6 +66,14 @@ const RefusedSettings kRefused[] = {
          r.encoderParams.pixelFormat = TsyPixelFormat::YUV10;
      },
      false},
+    // A movie has no track for JFIF pictures: the writer's own refusal comes at load.
+    {"JfifInAMovie",
+     [](RecordParams& r) {
+         r.encoderParams.codec = TsyCodec::JFIF;
+         r.encoderParams.quality = 202;
+         r.encoderParams.wrapper = TsyWrapper::MOV;
+     },
+     false},
     // No writer can insert long-GOP pictures into an OP1a recording.
     {"InsertWithoutAnInsertWriter",
      [](RecordParams& r) {

@@ -11,6 +11,7 @@
 #include "library/FileScannerWorker.h"
 #include "library/TessarayDriveDB.h"
 #include "../support/FakeAttachedDrives.h"
+#include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
 #include "../support/TempFolder.h"
 #include "../support/Waiting.h"
@@ -209,6 +210,24 @@ TEST_F(AssetprobeTest, RowsOfTakesCutShortGetTheFramesTheirFilesHold)
     EXPECT_EQ(sqlite("SELECT name, durationFrames FROM takes ORDER BY name"), "Clip.mov|0\nprores.mov|5\n");
     EXPECT_EQ(sqlite("SELECT endTimecodeFrames - startTimecodeFrames FROM takes WHERE name = 'prores.mov'"), "4\n");
     EXPECT_EQ(mendCutTakes(db), 0);
+}
+
+// A file of a media type that no reader opens (a WAV file alone, a movie that is damaged) is left
+// out with its name and the reason in the log.
+TEST_F(AssetprobeTest, AFileNoReaderOpensIsLeftOutWithAWord)
+{
+    const std::string wav = native("E:\\Odd\\tone.wav");
+    std::filesystem::create_directories(std::filesystem::path(wav).parent_path());
+    ASSERT_EQ(runQuietly("ffmpeg -v error -f lavfi -i sine=sample_rate=48000:duration=0.1 -c:a pcm_s24le " +
+                         shellQuote(wav)),
+              0);
+    makeFile("E:\\Odd\\broken.mov");
+    LogCapture log;
+    const ScanReport report = scan({"E:\\Odd"}, false);
+    const std::string logged = log.text();
+    EXPECT_TRUE(report.added.empty());
+    for (const char* name : {"tone.wav", "broken.mov"})
+        EXPECT_NE(logged.find(std::string(name) + " is left out"), std::string::npos) << name << "\n" << logged;
 }
 
 TEST_F(AssetprobeTest, ARecordingBesideItsJournalIsATakeThatNoReaderOpened)

@@ -321,6 +321,9 @@ TEST_P(AviReaderDv, ReportsDecodesAndReadsFrameExact)
     EXPECT_TRUE(reader.isInterlaced());
     EXPECT_EQ(reader.getNumFrames(), 4u);
     EXPECT_EQ(reader.getNumAudioChannels(), 2);
+    // The sound is stored and handed out as 16-bit little-endian samples.
+    EXPECT_FALSE(reader.isAudioBigEndian());
+    EXPECT_EQ(reader.getAudioBytesPerSample(), 2);
     expectFramesAsFfmpegStoresThem(reader, path, row.frameBytes);
 
     const std::string theirs =

@@ -6,6 +6,7 @@
 
 #include "MovTestMovies.h"
 
+#include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
 
 #include "readers/MediaReaderFactory.h"
@@ -242,11 +243,12 @@ TEST(Op1aLongGop, RandomJumpsGiveThePicturesOfASequentialDecode)
     }
 }
 
-// The pictures of every frame the reader gives; an empty one for a frame it refuses.
-std::vector<std::vector<uint8_t>> readAll(const std::string& file, bool* opened)
+// The pictures of every frame the reader gives (as stored, else decoded); an empty one for a
+// frame it refuses.
+std::vector<std::vector<uint8_t>> readAll(const std::string& file, bool* opened, bool stored = true)
 {
     std::vector<std::vector<uint8_t>> pictures;
-    TessarayOP1AReader reader(true);
+    TessarayOP1AReader reader(stored);
     *opened = reader.open(file);
     for (uint32_t frame = 0; *opened && frame <= reader.getNumFrames(); ++frame) {
         TessarayFrameBuffer* picture = nullptr;
@@ -381,6 +383,67 @@ TEST(Op1aCut, AFileCutWhileWrittenReadsEveryCompleteFrame)
     ASSERT_EQ(pictures.size(), 6u);
     for (size_t frame = 0; frame < pictures.size(); ++frame)
         EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
+}
+
+// A long-GOP file cut inside its last stored picture (a B picture shown before the anchor stored
+// ahead of it): no frame from the one that picture showed on is handed out, every other is
+// decoded as from the whole file, and the cut is logged.
+TEST(Op1aCut, ALongGopPictureCutShortIsNotHandedOut)
+{
+    const std::string file = rowFile("Mpeg2LongGop");
+    const auto packets = videoPackets(file);
+    ASSERT_EQ(packets.size(), size_t(kFrames));
+    bool opened = false;
+    const auto original = readAll(file, &opened, false);
+    ASSERT_TRUE(opened);
+    auto bytes = movFileBytes(file);
+    bytes.resize(size_t(packets.back().pos + packets.back().size / 2));
+    TempFolder folder;
+    const std::string cut = folder / "cut.mxf";
+    writeBytes(cut, bytes);
+    LogCapture log;
+    const auto pictures = readAll(cut, &opened, false);
+    ASSERT_TRUE(opened);
+    size_t handedOut = 0;
+    for (size_t frame = 0; frame < pictures.size(); ++frame) {
+        if (pictures[frame].empty())
+            continue;
+        ++handedOut;
+        EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
+    }
+    EXPECT_EQ(handedOut, size_t(kFrames - 2));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("cut short"), std::string::npos) << logged;
+}
+
+// A sound-only OP1a file whose sound is clip-wrapped (FFmpeg's OP-Atom sound file, labelled
+// OP1a and clip-wrapped as other writers make it) is refused with the reason in the log.
+TEST(Op1aRefusal, ClipWrappedSoundAloneIsRefusedWithTheReason)
+{
+    TempFolder folder;
+    const std::string path = folder / "sound.mxf";
+    ASSERT_TRUE(makeWithFfmpeg("-f lavfi -i sine=sample_rate=48000:duration=0.2 -c:a pcm_s24le -ac 1 -f mxf_opatom "
+                               "-mxf_audio_edit_rate 25 " + shellQuote(path)));
+    auto bytes = movFileBytes(path);
+    const std::vector<uint8_t> opAtom = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x02,
+                                         0x0d, 0x01, 0x02, 0x01, 0x10, 0x03, 0x00, 0x00};
+    const std::vector<uint8_t> op1a = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
+                                       0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x09, 0x00};
+    // FFmpeg labels its sound frame-wrapped; the other writers' files say what it is.
+    const std::vector<uint8_t> frameWrapped = {0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x01, 0x00};
+    const std::vector<uint8_t> clipWrapped = {0x0d, 0x01, 0x03, 0x01, 0x02, 0x06, 0x02, 0x00};
+    for (const auto& [from, to] : {std::pair(opAtom, op1a), std::pair(frameWrapped, clipWrapped)}) {
+        int labels = 0;
+        for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end(); ++labels)
+            at = std::copy(to.begin(), to.end(), at);
+        ASSERT_GT(labels, 0);
+    }
+    writeBytes(path, bytes);
+    LogCapture log;
+    EXPECT_FALSE(TessarayOP1AReader().open(path));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("clip-wrapped"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("failed, in mxf/"), std::string::npos) << logged;
 }
 
 // Pictures coded by ffmpeg from a moving, noisy picture, each packet as its own buffer in the

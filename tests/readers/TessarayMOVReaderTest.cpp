@@ -5,6 +5,7 @@
 
 #include "MovTestMovies.h"
 
+#include "../support/LogCapture.h"
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
@@ -384,6 +385,38 @@ TEST(MovFolder, ARecordingFolderTakesItsSoundFromTheWavCompanions)
     // Two movies, or no WAV file, is no recording folder.
     std::filesystem::copy_file(take + "/take.mov", take + "/other.mov");
     EXPECT_FALSE(TessarayMOVReader().open(take));
+}
+
+// A companion cut short plays silence past its end, and says so in the log.
+TEST(MovFolder, ACompanionCutShortIsLogged)
+{
+    TempFolder folder;
+    const std::string take = folder / "take";
+    std::filesystem::create_directory(take);
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("320x180", 4) + "-c:v prores_ks " + shellQuote(take + "/take.mov")));
+    const std::string wav = take + "/a1.wav";
+    ASSERT_TRUE(makeWithFfmpeg(noisySound("0.16") + "-c:a pcm_s24le " + shellQuote(wav)));
+    std::filesystem::resize_file(wav, std::filesystem::file_size(wav) / 2);
+    LogCapture log;
+    TessarayMOVReader reader;
+    EXPECT_TRUE(reader.open(take));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("a1.wav is cut short"), std::string::npos) << logged;
+}
+
+// A movie whose only picture track has a sample type not played here is refused with the type
+// in the log.
+TEST(MovRefusal, AnUnplayedPictureTypeIsNamedInTheLog)
+{
+    TempFolder folder;
+    const std::string movie = folder / "xq.mov";
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("320x180", 2) + "-c:v prores_ks -profile:v 5 -pix_fmt yuva444p10le " +
+                               shellQuote(movie)));
+    ASSERT_EQ(runTool("ffprobe -v error -show_entries stream=codec_tag_string -of csv=p=0 " + shellQuote(movie)), "ap4x\n");
+    LogCapture log;
+    EXPECT_FALSE(TessarayMOVReader().open(movie));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("'ap4x' is not one this system plays"), std::string::npos) << logged;
 }
 
 TEST(MovSound, AacTracksAreDecodedAsFfmpegDecodesThemInOrderAndAfterAJump)

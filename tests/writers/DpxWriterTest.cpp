@@ -1,9 +1,10 @@
 // The DPX writer: frame files named after their timecode that ffmpeg reads with the header
-// values of the raster and range, one mono 24-bit WAV file a channel, and no frame that
-// replaces another.
+// values of the raster and range, one mono 24-bit WAV file a channel, no frame that replaces
+// another, and a take killed or stopped by a full disk that keeps every frame with its sound.
 
 #include "InsertFixtures.h"
 
+#include "../support/ForkedChild.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 
@@ -217,4 +219,87 @@ TEST(DpxInsertWriter, TheInsertPointFindsItsFileAndSampleByTimecode)
     int32_t bytes = 0;
     EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(picture), nullptr, {}, bytes));
     EXPECT_EQ(std::filesystem::file_size(take + "/take.00090100.dpx"), 0u);
+}
+
+namespace {
+
+// Frames from 01:00:00:00 with stereo sound until one is refused or `most` are written; the
+// frames taken.
+uint32_t writeDpxFramesUntilRefused(TessarayDPXWriter& writer, uint32_t most)
+{
+    TessarayTimecode timecode(1, 0, 0, 0, false, 25);
+    uint32_t taken = 0;
+    for (; taken < most; ++taken) {
+        Bytes picture = rgb10Picture(taken);
+        Bytes pcm = soundSamples(taken, 2, kSamples, 2);
+        int32_t bytes = 0;
+        if (!writer.writeFrame(taken, pictureBuffer(picture), soundBuffer(pcm, 2, 2), timecode, bytes))
+            break;
+        timecode.incrementFrame(25);
+    }
+    return taken;
+}
+
+// The take holds `frames` whole pictures, each decoding in FFmpeg, and each WAV file declares
+// the sound of those frames.
+void expectWholeFramesWithTheirSound(const std::string& take, uint32_t frames)
+{
+    const auto files = folderBytes(take);
+    uint32_t pictures = 0;
+    for (const auto& [name, bytes] : files) {
+        if (!name.ends_with(".dpx"))
+            continue;
+        ++pictures;
+        EXPECT_EQ(bytes.size(), 2048 + size_t{kWidth} * kHeight * 4) << name;
+        EXPECT_EQ(runTool("ffmpeg -v error -i " + shellQuote(take + "/" + name) + " -f null - 2>&1"), "") << name;
+    }
+    EXPECT_EQ(pictures, frames);
+    for (const char* wav : {"take_00.wav", "take_01.wav"}) {
+        EXPECT_EQ(runTool("ffprobe -v error -show_entries stream=duration_ts -of csv=p=0 " + shellQuote(take + "/" + wav)),
+                  std::to_string(frames * kSamples) + "\n")
+            << wav;
+    }
+}
+
+} // namespace
+
+// A take killed without a close keeps every picture and the sound of each.
+TEST(DpxFaults, AKilledTakeKeepsEveryFrameWithItsSound)
+{
+    TempFolder folder;
+    const std::string take = folder / "take";
+    exitStatusOfChild([&] {
+        TessarayDPXWriter writer;
+        if (writer.open(take, dpxTakeParams()) && writeDpxFramesUntilRefused(writer, 5) == 5)
+            std::raise(SIGKILL);
+        std::_Exit(1);
+    });
+    expectWholeFramesWithTheirSound(take, 5);
+}
+
+// On a full disk the frame that finds no room is refused whole: no torn picture, and the WAV
+// files hold the sound of every picture taken.
+TEST(DpxFaults, AFullDiskKeepsEveryFrameTakenWithItsSound)
+{
+    constexpr int kNoVolume = 254;
+    TempFolder folder;
+    const std::string disk = folder / "disk";
+    const std::string kept = folder / "kept";
+    std::filesystem::create_directories(disk);
+    const int taken = exitStatusOfChild([&] {
+        if (!mountSmallVolume(disk, uint64_t(10) << 20))
+            std::_Exit(kNoVolume);
+        TessarayDPXWriter writer;
+        if (!writer.open(disk + "/take", dpxTakeParams()))
+            std::_Exit(255);
+        const uint32_t frames = writeDpxFramesUntilRefused(writer, 20);
+        writer.close();
+        std::filesystem::copy(disk + "/take", kept, std::filesystem::copy_options::recursive);
+        std::_Exit(int(frames));
+    });
+    if (taken == kNoVolume)
+        GTEST_SKIP() << "no mount namespace here: a small volume cannot be made";
+    ASSERT_GT(taken, 0);
+    ASSERT_LT(taken, 20);
+    expectWholeFramesWithTheirSound(kept, uint32_t(taken));
 }

@@ -1,6 +1,7 @@
 #include "MediaFixtures.h"
 #include "MovCodedPictures.h"
 
+#include "../support/ForkedChild.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -10,11 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <sstream>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -162,23 +160,6 @@ namespace {
     std::_Exit(int(take.written()));
 }
 
-// The exit status of a child process that runs `work`, which ends the process; -1 when the
-// child did not exit by itself.
-int exitStatusOfChild(const std::function<void()>& work)
-{
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        work();
-        std::_Exit(255);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 } // namespace
 
 // A write that fails (a full disk) fails its frame; the movie closes with the frames that
@@ -210,9 +191,7 @@ constexpr int kNoVolume = 254;
 // percent, that the pictures taken hold, or kNoVolume where no volume can be made.
 [[noreturn]] void fillASmallVolume(const std::vector<Bytes>& pictures, const std::string& folder)
 {
-    const std::string size = "size=" + std::to_string(kSmallVolumeBytes);
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+    if (!mountSmallVolume(folder, kSmallVolumeBytes))
         std::_Exit(kNoVolume);
     ProResTake take(pictures, TsyRate::Fps25);
     if (!take.open(folder + "/take.mov"))

@@ -176,12 +176,12 @@ void applyPreset(x264_param_t& settings, const PresetRow& row, int32_t quality, 
     if (!row.highDetail)
         settings.b_interlaced = 0;
 
-    // Every preset's bit rate bounds the stream through the VBV (maximum rate and a buffer of
-    // one second): constant QP would leave the rate unbounded, so the preset's QP becomes the
-    // quality target of a VBV-constrained constant-rate-factor coding.
+    // A preset is named by its bit rate, and codes at it: the average bit rate, bounded through
+    // the VBV (maximum rate and a buffer of one second). Constant QP would leave the rate
+    // unbounded, and a constant rate factor at the preset's QP codes far below it (a tenth of
+    // the rate for the smallest pictures). The QP column stays in its field, unused by this mode.
     const int32_t bitrate = row.bitrates[size_t(quality - row.first)];
-    settings.rc.i_rc_method = X264_RC_CRF;
-    settings.rc.f_rf_constant = float(row.qp);
+    settings.rc.i_rc_method = X264_RC_ABR;
     settings.rc.i_qp_constant = row.qp;
     settings.rc.i_bitrate = bitrate;
     settings.rc.i_vbv_max_bitrate = bitrate;

@@ -6,6 +6,7 @@
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfDataDefinitions.h"
+#include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfOpLabels.h"
 #include "mxf/MxfSetClasses.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 using namespace mxf;
@@ -98,6 +100,21 @@ bool describeSound(const GenericSoundEssenceDescriptor& sound, MXFTrack& track)
     audio.blockAlign = wave && wave->haveBlockAlign() ? wave->getBlockAlign()
                                                       : uint16_t((audio.bitsPerSample + 7) / 8 * audio.channelCount);
     return true;
+}
+
+// Whether the essence container holds the whole clip in one element: this reader reads content
+// packages of one edit unit each. The label's version byte is not compared.
+bool isClipWrapped(const Ul& label)
+{
+    static constexpr Ul kClipWrapped[] = {kEcAvcClipWrapped, kEcAvcNalClipWrapped, kEcVc3ClipWrapped,
+                                          kEcProResClipWrapped, kEcBwfClipWrapped, kEcAes3ClipWrapped};
+    return std::any_of(std::begin(kClipWrapped), std::end(kClipWrapped), [&label](const Ul& clip) {
+        for (size_t i = 0; i < sizeof clip.bytes; ++i) {
+            if (i != 7 && clip.bytes[i] != label.bytes[i])
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -211,6 +228,9 @@ bool MxfClipReader::describeTracks(const HeaderMetadata& metadata)
         GenericDescriptor* descriptor = trackDescriptor(*source, *sourceTrack);
         if (auto* file = dynamic_cast<FileDescriptor*>(descriptor); file && file->haveEssenceContainer())
             clipTrack.essenceContainerLabel = file->getEssenceContainer();
+        if (isClipWrapped(clipTrack.essenceContainerLabel))
+            return fail("its essence is clip-wrapped (one element holds the whole clip), and only frame-wrapped "
+                        "essence is read");
         if (auto* picture = dynamic_cast<GenericPictureEssenceDescriptor*>(descriptor)) {
             describePicture(*picture, clipTrack, essence);
         } else if (auto* sound = dynamic_cast<GenericSoundEssenceDescriptor*>(descriptor)) {

@@ -46,6 +46,8 @@ bool MovReader::open(const std::string& path)
     }
     if (m_tracks.video.empty()) {
         m_error = "no video track the system plays";
+        for (const std::string& why : m_tracks.videoLeftOut)
+            m_error += "; " + why;
         return false;
     }
     return true;

@@ -6,6 +6,10 @@
 //
 // A frame whose file exists already (its timecode repeated or jumped back, or the folder holds
 // an earlier take) fails and leaves that file alone: a frame never replaces another.
+//
+// A frame is whole or absent: its sound has its room on the disk before the picture is written,
+// the picture's file appears only once whole, and the WAV headers are refreshed with every
+// frame, so that a take killed or stopped by a full disk keeps every frame and its sound.
 
 #include "utils/WaveWriter.h"
 #include "writers/TessarayMediaFileWriter.h"
@@ -33,9 +37,13 @@ public:
     std::string framePath(const TessarayTimecode& timecode) const;
 
 private:
-    bool writeSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
+    // The WAV files, made with the first sound.
+    bool openWaves(const TessarayTimecode& timecode);
+    bool reserveSoundRoom(const TessarayAudioFrameBuffer& audio);
+    bool writeSound(const TessarayAudioFrameBuffer& audio);
 
     bool m_open = false;
+    bool m_roomLogged = false;
     std::string m_folder;
     std::string m_baseName;
     TessarayEncoderParams m_params;

@@ -101,6 +101,7 @@ bool Moov::addTrack(const TrakParams& params)
         m_frameDuration = params.frameDuration;
         m_timeScale = params.timeScale;
         m_refreshInterval = uint32_t((params.timeScale + params.frameDuration - 1) / params.frameDuration);
+        m_nextRefresh = m_refreshInterval;
     }
     return true;
 }
@@ -186,14 +187,25 @@ uint32_t Moov::samplesAt(const Trak* track, uint32_t frame, uint64_t soundPositi
     return uint32_t(std::min<uint64_t>(soundPosition / std::max(track->tables().sampleDuration, 1u), UINT32_MAX));
 }
 
+bool Moov::refreshDue() const
+{
+    if (!m_videoTrack)
+        return true;
+    if (m_frameCount < m_nextRefresh)
+        return false;
+    // A take whose pictures never end on a shown frame still refreshes, an interval late.
+    return m_videoTrack->endsOnAShownFrame() || m_frameCount >= m_nextRefresh + m_refreshInterval;
+}
+
 bool Moov::updateHeaders(uint32_t unixTime, bool force)
 {
     if (!started())
         return false;
-    if (!force && m_frameCount % m_refreshInterval != 0)
+    if (!force && !refreshDue())
         return true;
     bool ok = true;
     if (!force) {
+        m_nextRefresh = (m_frameCount / m_refreshInterval + 1) * m_refreshInterval;
         // Every track ends at this frame, and the tables describe only bytes in the file.
         for (Trak* track : tracksInOrder())
             ok = track->commitBuffered(*m_mdat) && ok;
@@ -239,6 +251,7 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
         return false;
     m_writer.setPosition(end);
     m_frameCount = videoFrame;
+    m_nextRefresh = (videoFrame / m_refreshInterval + 1) * m_refreshInterval;
     return updateHeaders(0, true);
 }
 

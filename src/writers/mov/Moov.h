@@ -57,8 +57,10 @@ public:
 
     // Video frames between refreshes: a second's worth (rounded up), 1 without a video track.
     uint32_t refreshInterval() const { return m_refreshInterval; }
-    // With force off, a refresh when the frame count is a multiple of the refresh interval
-    // (else nothing): every track commits what it holds, and the tables are written once all
+    // With force off, a refresh once the frame count has reached a multiple of the refresh
+    // interval and the video shows every frame it received (long-GOP video waits for the
+    // pictures shown before its last reference picture, up to another interval), else nothing:
+    // every track commits what it holds, so that every track ends on the same frame, and the tables are written once all
     // of it reached the file (false, the tables as they were, when it did not). With force on,
     // closes the chunk the video track writes through, if any, and writes the tables of what
     // is committed.
@@ -94,6 +96,7 @@ private:
     // The samples of `track` up to the video frame and sound position given.
     uint32_t samplesAt(const Trak* track, uint32_t frame, uint64_t soundPosition) const;
     void keepWhatReachedTheFile(const SoundPosition& soundPosition);
+    bool refreshDue() const;
 
     Writer& m_writer;
     std::shared_ptr<Mvhd> m_mvhd;
@@ -105,6 +108,7 @@ private:
     int32_t m_frameDuration = 0;
     int32_t m_timeScale = 0;
     uint32_t m_refreshInterval = 1;
+    uint32_t m_nextRefresh = 1; // the frame count at which a refresh is due
     int32_t m_trackCount = 0;
     std::unique_ptr<MdatWriter> m_mdat;
 };

@@ -109,23 +109,19 @@ TessarayMOVWriter::TessarayMOVWriter(bool hasTimecodeTrack)
 
 TessarayMOVWriter::~TessarayMOVWriter() { close(); }
 
-bool TessarayMOVWriter::canRecord(const TessarayEncoderParams& params) const
+std::string TessarayMOVWriter::whyCannotRecord(const TessarayEncoderParams& params) const
 {
-    if (!m_timing.valid()) {
-        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
-        return false;
-    }
-    if (!isMovieWrapper(params.wrapper)) {
-        TSY_LOG("MovWriter: wrapping format %d is not a QuickTime or MP4 format", params.wrapper);
-        return false;
-    }
+    const MovTiming timing = movTiming(params);
+    if (!timing.valid())
+        return "frame rate " + std::to_string(params.frameRate) + " has no QuickTime timing";
+    if (!isMovieWrapper(params.wrapper))
+        return "wrapping format " + std::to_string(params.wrapper) + " is not a QuickTime or MP4 format";
     // H.264 tracks need the decoder configuration of the first picture; every other codec is
     // known to have a track (or not) from the settings alone.
-    if (!isH264Codec(params.codec) && videoTrackParams(params, m_timing, m_frameLimit, 0).fourCC == 0) {
-        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", params.codec, params.quality);
-        return false;
-    }
-    return true;
+    if (!isH264Codec(params.codec) && videoTrackParams(params, timing, movFrameLimit(params, timing), 0).fourCC == 0)
+        return "codec " + std::to_string(params.codec) + " quality " + std::to_string(params.quality) +
+               " has no QuickTime track";
+    return {};
 }
 
 bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParams& params)
@@ -134,8 +130,10 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     m_params = params;
     m_timing = movTiming(params);
     m_frameLimit = movFrameLimit(params, m_timing);
-    if (!canRecord(params))
+    if (const std::string why = whyCannotRecord(params); !why.empty()) {
+        TSY_LOG("MovWriter: %s", why.c_str());
         return false;
+    }
     m_folder.clear();
     m_moviePath = path;
     if (params.wrapper == TsyWrapper::MOVWav) {

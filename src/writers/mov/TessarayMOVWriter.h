@@ -57,6 +57,7 @@ public:
     bool seekToFrame(uint32_t frameOffset) override;
     // Seeks to the frame of `insertPoint`, counted from the first frame's timecode.
     bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
+    std::string whyCannotRecord(const TessarayEncoderParams& params) const override;
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
                     const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
                     int32_t& bytesWritten) override;
@@ -65,8 +66,6 @@ public:
     const Moov* movie() const { return m_movie.get(); }
 
 private:
-    // Whether the settings can be recorded at all; logs why not.
-    bool canRecord(const TessarayEncoderParams& params) const;
     // Removes the files and the folder this writer created, after a set-up that failed before
     // the first frame.
     void discardCreatedFiles();

@@ -219,6 +219,10 @@ void Trak::recordSample(uint32_t length, bool keyFrame, int32_t compositionOffse
 {
     if (keyFrame && longGop())
         m_pendingSyncs.push_back(m_committed + m_pendingCount + 1);
+    if (longGop()) {
+        const int64_t decodeTime = int64_t(samplesReceived()) * m_params.frameDuration;
+        m_latestShown = std::max(m_latestShown, decodeTime + compositionOffset);
+    }
     m_pendingSizes.push_back(length);
     m_pendingOffsets.push_back(compositionOffset);
     m_pendingDependencies.push_back(dependency);
@@ -336,6 +340,16 @@ bool Trak::commitBuffered(MdatWriter& mdat)
     return m_rule.streamed ? appendChunk(mdat, m_buffer.data(), m_fill, m_pendingCount) : commit(mdat);
 }
 
+bool Trak::endsOnAShownFrame() const
+{
+    return !longGop() || m_latestShown == (int64_t(samplesReceived()) - 1) * m_params.frameDuration;
+}
+
+void Trak::showEveryFrameReceived()
+{
+    m_latestShown = (int64_t(samplesReceived()) - 1) * m_params.frameDuration;
+}
+
 bool Trak::closeOpenChunk(MdatWriter& mdat) { return m_openOffset < 0 || commitBuffered(mdat); }
 
 uint32_t Trak::samplesInFile(int64_t settledEnd) const
@@ -367,6 +381,7 @@ void Trak::keepSamples(uint32_t samples)
     std::erase_if(m_unwrittenChunks, [samples](const ChunkEnd& chunk) { return chunk.samples > samples; });
     m_committed = samples;
     emptyBuffer();
+    showEveryFrameReceived();
 }
 
 uint32_t Trak::getCutFrame(uint32_t frame, Reader& reader) const
@@ -395,6 +410,8 @@ void Trak::keepPending(uint32_t count, Reader& reader)
     const uint32_t lastKept = m_committed + count; // 1-based number of the last kept sample
     std::erase_if(m_pendingSyncs, [lastKept](uint32_t number) { return number > lastKept; });
     m_fill = std::accumulate(m_pendingSizes.begin(), m_pendingSizes.end(), 0u);
+    // Cuts fall on key frames, where every picture before them has been shown.
+    showEveryFrameReceived();
 }
 
 int64_t Trak::cutAt(uint32_t sample, Reader& reader)
@@ -445,5 +462,6 @@ int64_t Trak::cutAt(uint32_t sample, Reader& reader)
     m_pendingCount = sample - first;
     m_keptWithRecords = m_pendingCount;
     m_fill = uint32_t(bytes);
+    showEveryFrameReceived();
     return offset;
 }

@@ -48,6 +48,10 @@ public:
     uint32_t getFrameCount() const { return m_committed; }
     // Samples received: committed and buffered.
     uint32_t samplesReceived() const { return m_committed + m_heldSamples + m_pendingCount; }
+    // Whether the samples received show every frame up to the last one's decode time and no
+    // later one: long-GOP video whose last sample is a reference picture waits for the pictures
+    // shown before it. Always true for other tracks.
+    bool endsOnAShownFrame() const;
     // Appends the buffered samples as a chunk (false, logged, when the tables have no room).
     bool commitBuffered(MdatWriter& mdat);
     // Closes the chunk this track is writing to the file, as commitBuffered; true when none is open.
@@ -106,6 +110,8 @@ private:
     // Forgets the buffered samples and their records.
     void emptyBuffer();
     void recordSample(uint32_t length, bool keyFrame, int32_t compositionOffset, uint8_t dependency);
+    // After a cut: the samples kept end on a key frame's GOP boundary, every one shown.
+    void showEveryFrameReceived();
     void keepPending(uint32_t count, Reader& reader);
     bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
 
@@ -131,6 +137,9 @@ private:
     uint32_t m_keptWithRecords = 0; // leading buffered samples whose records stayed in the tables
     int32_t m_leastOffset = 0;
     int32_t m_greatestOffset = 0;
+    // Long-GOP video: the latest presentation time (decode time and composition offset) of the
+    // samples received; -1 before the first.
+    int64_t m_latestShown = -1;
     bool m_refusalLogged = false;
     // The chunks appended since the last table update: where each ends, and the committed
     // count after it.

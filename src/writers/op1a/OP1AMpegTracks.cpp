@@ -118,7 +118,8 @@ FileDescriptor* OP1AXDCAMTrack::createDescriptor(HeaderMetadata& header)
     mpeg->setSampledHeight(row->height);
     mpeg->setDisplayWidth(row->width);
     mpeg->setDisplayHeight(row->height);
-    setColourLabels(*mpeg, row->height);
+    // An interlaced row is a field high: its colour is that of the frame.
+    setColourLabels(*mpeg, int32_t(row->interlaced ? 2 * row->height : row->height));
     mpeg->setVideoLineMap(row->width == 1280 ? std::vector<int32_t>{26, 0}
                                              : row->interlaced ? std::vector<int32_t>{21, 584} : std::vector<int32_t>{42, 0});
     mpeg->setFrameLayout(row->interlaced ? 1 : 0);

@@ -268,8 +268,10 @@ void OPAtomTrack::writeStart()
 
     m_essenceKlOffset = m_file->tell();
     MXF_REQUIRE(writeFixedKl(*m_file, startingEssenceKey(), kEssenceLlen, 0));
-    if (m_params.editWhileCapture)
-        MXF_REQUIRE(m_partitions.updatePacks(*m_file));
+    // The packs count the header metadata before any essence follows, and reach the disk first,
+    // so that a file ended before its first refresh opens with its header whole.
+    MXF_REQUIRE(m_partitions.updatePacks(*m_file));
+    MXF_REQUIRE(m_file->flush());
     m_started = true;
 }
 

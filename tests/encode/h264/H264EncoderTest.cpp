@@ -39,17 +39,23 @@ TessarayEncoderParams h264Params(int32_t quality, TessarayResolution_t resolutio
                                  .quality = quality, .pixelFormat = TsyPixelFormat::YUV8};
 }
 
-// A UYVY picture: a diagonal ramp that moves a little each frame, and a chroma gradient.
-Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame)
+// A UYVY picture: a diagonal ramp that moves a little each frame, and a chroma gradient; under
+// noise that changes every frame where `noisy`.
+Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame, bool noisy = false)
 {
     Bytes picture(size_t(encoder.pitch()) * size_t(encoder.height()));
+    uint32_t seed = uint32_t(frame) * 2654435761u + 7u;
+    const auto noise = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return noisy ? int(seed >> 28) - 8 : 0;
+    };
     for (int y = 0; y < encoder.height(); ++y) {
         uint8_t* line = picture.data() + size_t(y) * size_t(encoder.pitch());
         for (int x = 0; x < encoder.width(); x += 2) {
             line[2 * x] = uint8_t(64 + (x / 8) % 128);
-            line[2 * x + 1] = uint8_t(16 + (x + y + 3 * frame) % 200);
+            line[2 * x + 1] = uint8_t(16 + (x + y + 3 * frame) % 200 + noise());
             line[2 * x + 2] = uint8_t(64 + (y / 8) % 128);
-            line[2 * x + 3] = uint8_t(16 + (x + 1 + y + 3 * frame) % 200);
+            line[2 * x + 3] = uint8_t(16 + (x + 1 + y + 3 * frame) % 200 + noise());
         }
     }
     return picture;
@@ -63,7 +69,7 @@ struct Coded {
     int32_t codedWidth = 0, codedHeight = 0;
 };
 
-Coded encodeFrames(TessarayH264Encoder& encoder, int count)
+Coded encodeFrames(TessarayH264Encoder& encoder, int count, bool noisy = false)
 {
     auto allocator = std::make_shared<TrackingAllocator>();
     std::list<TessarayFrameBuffer> outputs;
@@ -83,7 +89,7 @@ Coded encodeFrames(TessarayH264Encoder& encoder, int count)
         }
     };
     for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingPicture(encoder, n);
+        const Bytes picture = movingPicture(encoder, n, noisy);
         outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
         EXPECT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0) << "frame " << n;
@@ -276,6 +282,23 @@ std::vector<int32_t> allPresets()
 }
 
 INSTANTIATE_TEST_SUITE_P(AllQualities, H264Presets, ::testing::ValuesIn(allPresets()));
+
+// A preset named by its bit rate codes a moving, noisy picture near that rate, not far below it.
+TEST(H264Encoder, APresetCodesNearItsBitRate)
+{
+    const TessarayEncoderParams params = h264Params(1400, TsyResolution::NTSC, TsyRate::Fps29_97);
+    TessarayH264Encoder encoder(params);
+    ASSERT_TRUE(encoder.open(false));
+    const int frames = 60;
+    const Coded coded = encodeFrames(encoder, frames, true);
+    ASSERT_EQ(int(coded.frames.size()), frames);
+    uint64_t bytes = 0;
+    for (const Bytes& frame : coded.frames)
+        bytes += frame.size();
+    const double kbps = double(bytes) * 8 * 30000 / 1001 / frames / 1000;
+    EXPECT_GE(kbps, 350 * 0.6);
+    EXPECT_LE(kbps, 350 * 1.15);
+}
 
 TEST(H264Encoder, KeyFramesComeAtTheSetInterval)
 {

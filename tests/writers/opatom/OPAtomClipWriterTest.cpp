@@ -439,6 +439,18 @@ int64_t decodedSamples(const std::string& path)
     return std::atoll(bytes.c_str()) / kBytesPerSample;
 }
 
+// A copy of the open clip's files is what a crash or a kill leaves.
+std::string copyOfTheOpenClip(const TempFolder& folder)
+{
+    const std::string left = folder / "left";
+    std::filesystem::create_directory(left);
+    for (const std::string& name : filesIn(folder.path())) {
+        if (name != "left")
+            std::filesystem::copy_file(folder / name, left + "/" + name);
+    }
+    return left;
+}
+
 // A recording that ends without close (a crash, a kill) leaves the files as they are on the disk
 // while the clip is open: a copy of them then is what it leaves. They hold every frame up to the
 // last refresh, a second of frames, in every track, and the AAF file names them.
@@ -458,12 +470,7 @@ TEST(OPAtomClipWriter, AClipNeverClosedKeepsTheFramesOfItsLastRefresh)
         for (int ch = 0; ch < kChannels; ++ch)
             ASSERT_TRUE(writer.writeAudio(uint32_t(ch), samples.data(), uint32_t(samples.size())));
     }
-    const std::string left = folder / "left";
-    std::filesystem::create_directory(left);
-    for (const std::string& name : filesIn(folder.path())) {
-        if (name != "left")
-            std::filesystem::copy_file(folder / name, left + "/" + name);
-    }
+    const std::string left = copyOfTheOpenClip(folder);
 
     const std::string video = left + "/Take1_V01.mxf";
     EXPECT_EQ(probe(video, "stream=nb_read_frames"), "nb_read_frames=" + std::to_string(kRefreshFrames) + "\n");
@@ -477,6 +484,31 @@ TEST(OPAtomClipWriter, AClipNeverClosedKeepsTheFramesOfItsLastRefresh)
     ReadHeader aaf(left + "/Take1.aaf");
     for (GenericTrack* track : materialPackageOf(*aaf.header)->getTracks())
         EXPECT_EQ(trackDuration(*track), kRefreshFrames);
+}
+
+// Before the first refresh the files' header partitions already count their header metadata,
+// so that a clip killed within its first second opens in a strict reader, with no frame yet.
+TEST(OPAtomClipWriter, AClipKilledBeforeItsFirstRefreshHasItsHeaderWhole)
+{
+    DnxFrames dnx;
+    const Bytes frame = dnx.frame(0);
+    TempFolder folder;
+    OPAtomClipWriter writer;
+    ASSERT_TRUE(writer.open(folder / "Take1", dnxFileSet(1)));
+    const Bytes samples = noisyTone(960, 0, 0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(writer.writeVideo(0, frame.data(), uint32_t(frame.size())));
+        ASSERT_TRUE(writer.writeAudio(0, samples.data(), uint32_t(samples.size())));
+    }
+    const std::string left = copyOfTheOpenClip(folder);
+    for (const char* name : {"/Take1_V01.mxf", "/Take1_A01.mxf"}) {
+        SCOPED_TRACE(name);
+        ReadHeader read(left + name);
+        EXPECT_GT(read.partition.headerByteCount, 0u);
+        EXPECT_NO_THROW(read.header->preface());
+        EXPECT_EQ(mediaInfoFormat(left + name), "MXF OP-Atom Open / Incomplete\n");
+        EXPECT_THAT(probe(left + name, "stream=codec_type"), HasSubstr("codec_type="));
+    }
 }
 
 } // namespace
