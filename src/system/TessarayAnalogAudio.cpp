@@ -28,9 +28,10 @@ int TessarayAnalogAudio::openInputs(const std::string& hostApiName)
     std::vector<AudioDeviceRecord> devices;
     if (api == apis.end() || m_enumerator->getDevices(api->index, devices) != TSY_OK || devices.empty())
         return 0;
-    for (const auto& [code, device] : {std::pair{kAnalogAudio2i2, "2i2"}, std::pair{kAnalogAudioRealtek, "Realtek"}}) {
+    for (const auto& [code, maker] : {std::pair{kAnalogAudio2i2, "2i2"}, std::pair{kAnalogAudioRealtek, "Realtek"}}) {
+        const char* name = maker;
         const auto input = std::find_if(devices.begin(), devices.end(),
-                                        [device](const AudioDeviceRecord& d) { return isLineInOf(d.deviceName, device); });
+                                        [name](const AudioDeviceRecord& d) { return isLineInOf(d.deviceName, name); });
         if (input == devices.end())
             continue;
         auto engine = std::make_shared<TessarayAudio>(TessarayAudio::Mode::Input);
