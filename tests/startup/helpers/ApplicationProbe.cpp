@@ -46,6 +46,14 @@
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
+//   ApplicationProbe <folder> clip-folder-actions
+//                                       the same, then adds, copies, plays and deletes the
+//                                       folder E:\Play\ from the clip manager's folder actions
+//                                       (ClipFolderActions.h) and quits
+//   ApplicationProbe <folder> drive-actions
+//                                       the same, then erases drive F:, formats drive E: and
+//                                       scans for new drives from the clip manager's drive
+//                                       actions (DriveActions.h) and quits
 //   ApplicationProbe <folder> meters <tone>
 //                                       the same, then measures the tone into the current
 //                                       channel's level store, notes the strips' level meters
@@ -93,8 +101,10 @@
 #include "CardClockPace.h"
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
+#include "ClipFolderActions.h"
 #include "ClipScanning.h"
 #include "DeckControl.h"
+#include "DriveActions.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "InputRecording.h"
@@ -218,7 +228,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "strips" ||
         mode == "edit-playlist" || mode == "set-up-by-touch" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
@@ -280,6 +290,10 @@ int main(int argc, char** argv)
             return browseClipsFromTheWindow(ui);
         if (mode == "scan-clips")
             return scanAFolderFromTheWindow(ui);
+        if (mode == "clip-folder-actions")
+            return actOnAFolderFromTheWindow(ui);
+        if (mode == "drive-actions")
+            return actOnTheDrivesFromTheWindow(ui);
         if (mode == "edit-playlist")
             return editAPlaylistFromTheWindow(ui);
         if (mode == "meters")
