@@ -54,6 +54,10 @@
 //                                       the same, then erases drive F:, formats drive E: and
 //                                       scans for new drives from the clip manager's drive
 //                                       actions (DriveActions.h) and quits
+//   ApplicationProbe <folder> project-actions
+//                                       the same, then copies, exports and imports a project
+//                                       and puts every channel on the default project from the
+//                                       project page (ProjectActions.h) and quits
 //   ApplicationProbe <folder> meters <tone>
 //                                       the same, then measures the tone into the current
 //                                       channel's level store, notes the strips' level meters
@@ -112,6 +116,7 @@
 #include "MeterLevels.h"
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
+#include "ProjectActions.h"
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -228,7 +233,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "strips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "project-actions" || mode == "strips" ||
         mode == "edit-playlist" || mode == "set-up-by-touch" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
@@ -294,6 +299,8 @@ int main(int argc, char** argv)
             return actOnAFolderFromTheWindow(ui);
         if (mode == "drive-actions")
             return actOnTheDrivesFromTheWindow(ui);
+        if (mode == "project-actions")
+            return actOnTheProjectsFromTheWindow(ui);
         if (mode == "edit-playlist")
             return editAPlaylistFromTheWindow(ui);
         if (mode == "meters")
