@@ -10,6 +10,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "helpers/DriveEClips.h"
+#include "helpers/ProbeRanWell.h"
 #include "helpers/ProbeRun.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,8 @@ TEST(Application, TheClipManagersFolderActionsAddCopyPlayAndDeleteAFolder)
     const std::string here = std::filesystem::canonical(folder.path()).string();
     std::ofstream(folder / "prefs.ini") << "[prefs]\ndrive_e=" << here << "/e\ndrive_f=" << here << "/f\n";
 
-    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"clip-folder-actions"});
-    const std::string errors = readFileText(folder / "stderr.txt");
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status << "\n" << errors;
-    ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt") << errors;
+    ASSERT_TRUE(ranWell(folder, {"clip-folder-actions"}));
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
-    for (const char* warning : {"qrc:/", "QML"})
-        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
     EXPECT_EQ(readFileText(folder / "actions.txt"), "scanned 2\nplaylists page\nplaying 2\nfolders 0\n");
 
     for (const char* movie : kMovies)

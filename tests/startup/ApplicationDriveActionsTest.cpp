@@ -11,6 +11,7 @@
 #include "../support/QtApplication.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "helpers/ProbeRanWell.h"
 #include "helpers/ProbeRun.h"
 
 #include <gtest/gtest.h>
@@ -73,13 +74,8 @@ TEST(Application, TheClipManagersDriveActionsEraseFormatAndRescanTheDrives)
     addTake(folder, "G:", here + "/g", "c.mov");
     const std::string spaceE = spaceText(volume.mounted() ? volume.dfAvailable() : 0);
 
-    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"drive-actions"});
-    const std::string errors = readFileText(folder / "stderr.txt");
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status << "\n" << errors;
-    ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt") << errors;
+    ASSERT_TRUE(ranWell(folder, {"drive-actions"}));
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
-    for (const char* warning : {"qrc:/", "QML"})
-        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
 
     const std::string notes = readFileText(folder / "drives.txt");
     if (volume.mounted()) {

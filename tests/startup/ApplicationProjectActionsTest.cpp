@@ -6,6 +6,7 @@
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "helpers/ProbeRanWell.h"
 #include "helpers/ProbeRun.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,8 @@ TEST(Application, TheProjectPageCopiesExportsAndImportsProjects)
     const std::string here = std::filesystem::canonical(folder.path()).string();
     std::ofstream(folder / "prefs.ini") << "[prefs]\ndrive_e=" << here << "/e\n";
 
-    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"project-actions"});
-    const std::string errors = readFileText(folder / "stderr.txt");
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status << "\n" << errors;
-    ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt") << errors;
+    ASSERT_TRUE(ranWell(folder, {"project-actions"}));
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
-    for (const char* warning : {"qrc:/", "QML"})
-        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
 
     EXPECT_EQ(readFileText(folder / "project.txt"), "1\n");
     EXPECT_EQ(runTool("sqlite3 " + shellQuote(folder / "tessaray.db") + " 'SELECT name FROM projects ORDER BY idx'"),

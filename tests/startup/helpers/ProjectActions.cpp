@@ -7,26 +7,11 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Taps the field `name` and types `text` over what it held, key by key.
-bool typeInto(const char* name, const char* text)
-{
-    QQuickItem* field = shownItem(name);
-    if (!tap(field))
-        return false;
-    QQuickWindow* window = programWindow();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    for (const char* key = text; *key; ++key)
-        QTest::keyClick(window, *key);
-    return field->property("text").toString() == QLatin1String(text);
-}
 
 bool fieldHolds(const char* name, const char* text)
 {
