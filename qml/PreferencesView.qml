@@ -150,6 +150,7 @@ Item {
                     ["writeKMLSetupView", qsTr("KML")],
                     ["analysisSetupView", qsTr("analysis")],
                     ["audioToneView", qsTr("audio tone")],
+                    ["restripeFileTCView", qsTr("restripe\nfile TC")],
                     ["projectManagerView", qsTr("project\nmanager")]
                 ]
 

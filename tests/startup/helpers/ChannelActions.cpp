@@ -75,6 +75,15 @@ void actOnTheChannelsFromTheWindow(UIManager& ui)
          }},
         {"the character-output page is left", shows("backButton"), tapOn("backButton")},
         {"the routing page is left", shows("routingCancelButton"), tapOn("routingCancelButton")},
+        {"the setup page offers the restripe page", [] { return shownItem("PreferencesView") && shownItem("restripeFileTCViewButton"); },
+         tapOn("restripeFileTCViewButton")},
+        {"the restripe page offers to choose the clip", shows("restripeChooseClipButton"), tapOn("restripeChooseClipButton")},
+        {"the channel's clips show on their own page", shows("AloneClipManagerView"), [notes] {
+             *notes += "AloneClipManagerView\n";
+             return picture("alone-clips.png")() && tap(shownItem("backButton"));
+         }},
+        {"the restripe page shows again", [] { return shownItem("RestripeFileTCView") && shownItem("backButton"); },
+         [] { return picture("restripe.png")() && tap(shownItem("backButton")); }},
         {"the setup page offers the hardware mode", [] { return shownItem("PreferencesView") && shownItem("hardwareModeButton"); },
          tapOn("hardwareModeButton")},
         {"the menu offers the modes", [lastModeButton] { return shownItem(lastModeButton.c_str()); },
