@@ -12,6 +12,7 @@
 #include <QQuickItem>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
