@@ -98,6 +98,21 @@ Item {
                 onClicked: copyMenu.open()
             }
             PageButton {
+                objectName: "copyFromChannelButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("copy from\nchannel")
+                enabled: page.channel !== null && ui.inputCount > 1
+                onClicked: copyFromMenu.open()
+            }
+            PageButton {
+                objectName: "hardwareModeButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("hardware\nmode")
+                onClicked: modeMenu.open()
+            }
+            PageButton {
                 objectName: "purgeDatabaseButton"
                 width: Theme.buttonWidth
                 height: Theme.buttonHeight
@@ -135,6 +150,7 @@ Item {
                     ["writeKMLSetupView", qsTr("KML")],
                     ["analysisSetupView", qsTr("analysis")],
                     ["audioToneView", qsTr("audio tone")],
+                    ["restripeFileTCView", qsTr("restripe\nfile TC")],
                     ["projectManagerView", qsTr("project\nmanager")]
                 ]
 
@@ -153,6 +169,49 @@ Item {
     Preferences.CopySettingsMenu {
         id: copyMenu
         channel: page.channel
+    }
+
+    // Every group of another input channel's settings but the LUT burn-in comes to this channel.
+    Preferences.ChoiceMenu {
+        id: copyFromMenu
+        objectName: "copyFromChannelMenu"
+        title: qsTr("copy settings from")
+        choices: {
+            const list = []
+            for (let i = 0; i < ui.inputCount; ++i)
+                if (!page.channel || i !== page.channel.number)
+                    list.push({name: "copyFromChannel" + i + "Button", text: qsTr("channel %1").arg(i + 1), channel: i})
+            return list
+        }
+        onChosen: ui.copyChannelSettings(ui.channel(choices[index].channel), page.channel)
+    }
+
+    // The hardware mode decides the channels at the next start: the program restarts on it, with
+    // every channel on the default project.
+    UIModeModel {
+        id: modes
+    }
+    Preferences.ChoiceMenu {
+        id: modeMenu
+        objectName: "hardwareModeMenu"
+        title: qsTr("hardware mode")
+        choices: {
+            const list = []
+            // The roles "name" (257) and "current" (281) of each row.
+            for (let i = 0; i < modes.rowCount(); ++i) {
+                const row = modes.index(i, 0)
+                list.push({name: "hardwareMode" + i + "Button", text: modes.data(row, 257), checked: modes.data(row, 281)})
+            }
+            return list
+        }
+        onChosen: {
+            const row = index
+            purgeQuestion.ask(qsTr("WARNING!!! The program will be restarted, do you wish to continue?"), function () {
+                ui.assignDefaultProject()
+                modes.handleClickByIndex(row)
+                ui.restart()
+            })
+        }
     }
 
     ConfirmDialog {

@@ -5,8 +5,11 @@ import Tessaray 1.0
 import "Components"
 
 // The projects of the hardware mode in their order: a tap chooses one, which can then be
-// renamed, deleted, moved up or down the list, or given to the channel; a new project comes at
-// the end. The channel's own project is marked. Refusals are told by the UI manager.
+// renamed, copied, deleted, moved up or down the list, or given to the channel; a new project
+// comes at the end, and so does one imported from a project file chosen in the file chooser.
+// "export" writes the channel's project to a file chosen there, and "all channels to project 1"
+// (after its question) puts every channel on the default project. The channel's own project is
+// marked. Refusals are told by the UI manager.
 Item {
     id: page
     objectName: "ProjectAssignmentView"
@@ -82,12 +85,15 @@ Item {
             }
         }
 
-        ColumnLayout {
+        GridLayout {
             // Only as wide as it is asked to be, though its buttons fill it.
             Layout.fillWidth: false
-            Layout.preferredWidth: Theme.buttonWidth + 60
+            Layout.preferredWidth: 2 * Theme.buttonWidth + 8
             Layout.fillHeight: true
-            spacing: 8
+            Layout.alignment: Qt.AlignTop
+            columns: 2
+            rowSpacing: 8
+            columnSpacing: 8
 
             PageButton {
                 objectName: "addProjectButton"
@@ -96,6 +102,18 @@ Item {
                 text: qsTr("add")
                 onClicked: names.ask(qsTr("name of the new project"), ui.genereateProjectName(qsTr("project")),
                                      function (name) { ui.addProject(name) })
+            }
+            PageButton {
+                objectName: "copyProjectButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("copy")
+                enabled: page.chosenIndex >= 0
+                onClicked: {
+                    const from = page.chosenId
+                    names.ask(qsTr("name of the copy"), ui.genereateProjectName(page.projects.projectName(page.chosenIndex)),
+                              function (name) { ui.copyProjectTo(name, from) })
+                }
             }
             PageButton {
                 objectName: "renameProjectButton"
@@ -131,6 +149,21 @@ Item {
                 onClicked: page.move(1)
             }
             PageButton {
+                objectName: "importProjectButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("import")
+                onClicked: ui.switchToImportProjectView()
+            }
+            PageButton {
+                objectName: "exportProjectButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("export")
+                enabled: page.channel !== null
+                onClicked: ui.switchToExportProjectView()
+            }
+            PageButton {
                 objectName: "assignProjectButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Theme.buttonHeight
@@ -138,7 +171,15 @@ Item {
                 enabled: page.channel !== null && page.chosenIndex >= 0
                 onClicked: page.channel.projectId = page.chosenId
             }
+            PageButton {
+                objectName: "defaultProjectButton"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("all channels\nto project 1")
+                onClicked: questions.ask(qsTr("Put every channel on the project 1?"), function () { ui.assignDefaultProject() })
+            }
             Item {
+                Layout.columnSpan: 2
                 Layout.fillHeight: true
             }
         }
@@ -147,5 +188,10 @@ Item {
     EnterTextDialog {
         id: names
         objectName: "enterTextDialog"
+    }
+
+    ConfirmDialog {
+        id: questions
+        objectName: "confirmDialog"
     }
 }

@@ -28,6 +28,8 @@ packages=(
   # tests, benchmarks and outside checking tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg mediainfo libxml2-utils xvfb xauth imagemagick libopenjp2-tools jq sqlite3
+  # the NTFS tools a drive test formats its loop-mounted volume with
+  ntfs-3g
 )
 
 missing=()

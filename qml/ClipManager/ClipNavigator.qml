@@ -27,6 +27,7 @@ ColumnLayout {
         delegate: ItemDelegate {
             objectName: "driveRow"
             readonly property string diskPath: model.diskPath
+            readonly property string space: model.space
             readonly property bool current: index === drives.model.currentIndex
             width: drives.width
             height: Theme.touchRowHeight

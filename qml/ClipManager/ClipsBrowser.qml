@@ -16,6 +16,7 @@ Item {
     // Whether "play" is offered; a tap on it asks for the selection to be played.
     property bool canPlay: false
     signal playClicked()
+    signal playAllClicked()
 
     readonly property QtObject takeModel: clipsView ? clipsView.takeModel : null
     readonly property bool inFolder: clipsView !== null && !clipsView.inDrivesRoot
@@ -71,6 +72,15 @@ Item {
                     onClicked: browser.playClicked()
                 }
                 PageButton {
+                    objectName: "playAllTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    visible: browser.canPlay
+                    text: qsTr("play all\nin folder")
+                    enabled: browser.inFolder
+                    onClicked: browser.playAllClicked()
+                }
+                PageButton {
                     objectName: "listViewButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.buttonHeight
@@ -104,74 +114,6 @@ Item {
                                          function (name) { browser.clipManager.renameTake(name) })
                 }
                 PageButton {
-                    objectName: "newFolderButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("new folder")
-                    enabled: browser.clipManager !== null && browser.clipsView !== null
-                    onClicked: names.ask(qsTr("name of the new folder"), "",
-                                         function (name) { browser.clipManager.createPath(name) })
-                }
-                PageButton {
-                    objectName: "renameFolderButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("rename folder")
-                    enabled: browser.clipManager !== null && browser.inFolder
-                    onClicked: names.ask(qsTr("new name of the folder"), browser.lastName(browser.clipsView.path),
-                                         function (name) { browser.clipManager.renamePath(name) })
-                }
-                PageButton {
-                    objectName: "deleteEmptyFoldersButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("delete empty\nfolders")
-                    enabled: browser.clipManager !== null
-                    onClicked: browser.clipManager.deleteEmptyFolders()
-                }
-                PageButton {
-                    objectName: "renameDriveButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("rename drive")
-                    enabled: browser.clipManager !== null && browser.clipsView !== null
-                    onClicked: names.ask(qsTr("new label of the drive"), browser.clipsView.driveModel.currentText(),
-                                         function (label) { browser.clipManager.renameDrive(label) })
-                }
-                PageButton {
-                    objectName: "ejectDriveButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("eject drive")
-                    enabled: browser.clipManager !== null
-                    onClicked: browser.clipManager.ejectDrive()
-                }
-                PageButton {
-                    objectName: "checkDriveButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("check drive")
-                    enabled: browser.clipManager !== null
-                    onClicked: browser.clipManager.checkDrive()
-                }
-                PageButton {
-                    objectName: "scanMediaButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("scan folder\nfor media")
-                    enabled: browser.idle && browser.inFolder
-                    onClicked: questions.ask(qsTr("Scanning all subfolders of this folder for media may take a long time. Scan it?"),
-                                             function () { browser.clipManager.scanForMedia(false) })
-                }
-                PageButton {
-                    objectName: "scanFoldersButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("scan disk\nfor folders")
-                    enabled: browser.idle && browser.inFolder
-                    onClicked: browser.clipManager.scanForMedia(true)
-                }
-                PageButton {
                     objectName: "deleteTakesButton"
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.buttonHeight
@@ -179,15 +121,6 @@ Item {
                     enabled: browser.idle && browser.selectedTakes > 0
                     onClicked: questions.ask(qsTr("Are you sure you want to delete the selected clips?"),
                                              function () { browser.clipManager.deleteSelectedTakes() })
-                }
-                PageButton {
-                    objectName: "deleteFolderTakesButton"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.buttonHeight
-                    text: qsTr("delete all\nclips in folder")
-                    enabled: browser.idle && browser.inFolder
-                    onClicked: questions.ask(qsTr("Are you sure you want to delete all clips from this folder?"),
-                                             function () { browser.clipManager.deleteAllTakesFromCurrentPath() })
                 }
                 PageButton {
                     objectName: "copyTakesButton"
@@ -208,6 +141,240 @@ Item {
                     enabled: browser.selectedTakes > 0
                     onClicked: ui.switchToRewrapView()
                 }
+                // The playlist page opens only for takes that can go into one playlist together.
+                PageButton {
+                    objectName: "addToPlaylistButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("add to\nplaylist")
+                    enabled: browser.clipManager !== null && browser.selectedTakes > 0
+                    onClicked: {
+                        if (browser.clipManager.prepareToAddSelectedToPlaylist())
+                            ui.switchToAddToExistingPlaylistView()
+                    }
+                }
+                PageButton {
+                    objectName: "recoverSelectedButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("recover\nselected")
+                    enabled: browser.idle && browser.selectedTakes > 0
+                    onClicked: browser.clipManager.recoverSelected()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                PageButton {
+                    objectName: "newFolderButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("new folder")
+                    enabled: browser.clipManager !== null && browser.clipsView !== null
+                    onClicked: names.ask(qsTr("name of the new folder"), "",
+                                         function (name) { browser.clipManager.createPath(name) })
+                }
+                PageButton {
+                    objectName: "renameFolderButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("rename folder")
+                    enabled: browser.clipManager !== null && browser.inFolder
+                    onClicked: names.ask(qsTr("new name of the folder"), browser.lastName(browser.clipsView.path),
+                                         function (name) { browser.clipManager.renamePath(name) })
+                }
+                PageButton {
+                    objectName: "scanMediaButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("scan folder\nfor media")
+                    enabled: browser.idle && browser.inFolder
+                    onClicked: questions.ask(qsTr("Scanning all subfolders of this folder for media may take a long time. Scan it?"),
+                                             function () { browser.clipManager.scanForMedia(false) })
+                }
+                PageButton {
+                    objectName: "deleteFolderTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("delete all\nclips in folder")
+                    enabled: browser.idle && browser.inFolder
+                    onClicked: questions.ask(qsTr("Are you sure you want to delete all clips from this folder?"),
+                                             function () { browser.clipManager.deleteAllTakesFromCurrentPath() })
+                }
+                PageButton {
+                    objectName: "folderActionsButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("folder...")
+                    enabled: browser.clipManager !== null
+                    onClicked: folderActions.open()
+
+                    ActionPopup {
+                        id: folderActions
+                        objectName: "folderActions"
+
+                        PageButton {
+                            objectName: "scanFoldersButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("scan disk\nfor folders")
+                            enabled: browser.idle && browser.inFolder
+                            onClicked: {
+                                folderActions.close()
+                                browser.clipManager.scanForMedia(true)
+                            }
+                        }
+                        PageButton {
+                            objectName: "addMediaButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("add media")
+                            enabled: browser.idle
+                            onClicked: {
+                                folderActions.close()
+                                ui.switchToAddMediaView(browser.clipManager)
+                            }
+                        }
+                        PageButton {
+                            objectName: "copyFolderButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("copy folder")
+                            enabled: browser.idle && browser.inFolder
+                            onClicked: {
+                                folderActions.close()
+                                ui.switchToCopyFolderToView(browser.clipManager)
+                            }
+                        }
+                        PageButton {
+                            objectName: "recoverAllButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("recover all")
+                            enabled: browser.idle && browser.inFolder
+                            onClicked: {
+                                folderActions.close()
+                                browser.clipManager.recoverAll()
+                            }
+                        }
+                        PageButton {
+                            objectName: "deleteEmptyFoldersButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("delete empty\nfolders")
+                            onClicked: {
+                                folderActions.close()
+                                browser.clipManager.deleteEmptyFolders()
+                            }
+                        }
+                        PageButton {
+                            objectName: "deleteFolderButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("delete folder")
+                            enabled: browser.idle && browser.inFolder
+                            onClicked: {
+                                folderActions.close()
+                                questions.ask(qsTr("Are you sure you want to delete this folder? Only a folder without clips is deleted."),
+                                              function () { browser.clipManager.deleteCurrentPath() })
+                            }
+                        }
+                    }
+                }
+                PageButton {
+                    objectName: "driveActionsButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("drive...")
+                    enabled: browser.clipManager !== null && browser.clipsView !== null
+                    onClicked: driveActions.open()
+
+                    ActionPopup {
+                        id: driveActions
+                        objectName: "driveActions"
+                        // Its right edge on the button's, inside the window.
+                        x: parent.width - width
+
+                        PageButton {
+                            objectName: "renameDriveButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("rename drive")
+                            onClicked: {
+                                driveActions.close()
+                                names.ask(qsTr("new label of the drive"), browser.clipsView.driveModel.currentText(),
+                                          function (label) { browser.clipManager.renameDrive(label) })
+                            }
+                        }
+                        PageButton {
+                            objectName: "ejectDriveButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("eject drive")
+                            onClicked: {
+                                driveActions.close()
+                                browser.clipManager.ejectDrive()
+                            }
+                        }
+                        PageButton {
+                            objectName: "checkDriveButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("check drive")
+                            onClicked: {
+                                driveActions.close()
+                                browser.clipManager.checkDrive()
+                            }
+                        }
+                        PageButton {
+                            objectName: "copyDriveButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("copy drive")
+                            enabled: browser.idle
+                            onClicked: {
+                                driveActions.close()
+                                ui.switchToCopyDiskToView(browser.clipManager)
+                            }
+                        }
+                        Repeater {
+                            model: ["NTFS", "exFAT"]
+                            delegate: PageButton {
+                                objectName: "formatDriveButton_" + modelData
+                                width: Theme.buttonWidth * 1.5
+                                height: Theme.buttonHeight
+                                text: qsTr("format %1").arg(modelData)
+                                enabled: browser.idle && !browser.clipManager.formatting
+                                onClicked: {
+                                    driveActions.close()
+                                    questions.ask(qsTr("Formatting erases everything on the drive. Format it as %1?").arg(modelData),
+                                                  function () { browser.clipManager.formatDrive(modelData) })
+                                }
+                            }
+                        }
+                        PageButton {
+                            objectName: "eraseDriveButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("erase drive")
+                            enabled: browser.idle
+                            onClicked: {
+                                driveActions.close()
+                                questions.ask(qsTr("Are you sure you want to delete all clips from this drive?"),
+                                              function () { browser.clipManager.eraseCurrentDisk() })
+                            }
+                        }
+                        PageButton {
+                            objectName: "rescanHardwareButton"
+                            width: Theme.buttonWidth * 1.5
+                            height: Theme.buttonHeight
+                            text: qsTr("scan for\nnew drives")
+                            onClicked: {
+                                driveActions.close()
+                                browser.clipManager.scanForHardwareChanges()
+                            }
+                        }
+                    }
+                }
             }
         }
     }
@@ -225,5 +392,38 @@ Item {
     ProgressPopupDialog {
         objectName: "progressPopupDialog"
         owner: browser.clipManager
+    }
+
+    // A format runs until the drive manager tells how it ended.
+    Item {
+        anchors.fill: parent
+        visible: browser.clipManager !== null && browser.clipManager.formatting
+
+        MouseArea {
+            anchors.fill: parent
+        }
+        Rectangle {
+            objectName: "formatBox"
+            width: Theme.dialogWidth
+            height: Theme.buttonHeight * 2
+            anchors.centerIn: parent
+            color: Theme.boxPanel
+            border.color: Theme.accent
+            border.width: 1
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 12
+                BusyIndicator {
+                    running: parent.visible
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("formatting...")
+                    color: Theme.boxText
+                    font.pointSize: Theme.headingPointSize
+                }
+            }
+        }
     }
 }

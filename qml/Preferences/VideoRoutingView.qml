@@ -149,6 +149,24 @@ Item {
                     }
                 }
                 readonly property bool aux: modelData.aux
+                // The channel the row's output shows now: the one of its checked button, else its first.
+                readonly property var activeRoute: {
+                    const routes = modelData.buttons.filter(function (route) { return route.shown && page.manager[route.route] })
+                    return routes.length > 0 ? routes[0] : modelData.buttons[0]
+                }
+                // The character output of that channel is set up on its page; the routes stay as
+                // they are when this page shows again.
+                PageButton {
+                    objectName: "routingRow_" + modelData.name + "_charOutSetupButton"
+                    visible: !parent.aux
+                    Layout.preferredWidth: Theme.buttonWidth
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("char out\nsetup")
+                    onClicked: {
+                        page.manager.freeze()
+                        ui.switchToCharoutConfig(parent.activeRoute.source, 0)
+                    }
+                }
             }
         }
 

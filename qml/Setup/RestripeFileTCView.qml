@@ -5,7 +5,9 @@ import Tessaray 1.0
 import "../Components"
 
 // A new start timecode for the clip the current channel insert-edits: typed on the keypad, it
-// becomes the insert's restripe timecode, and "restripe" stamps it into the clip's file.
+// becomes the insert's restripe timecode, and "restripe" stamps it into the clip's file. The
+// clip is chosen on the channel's clips page ("choose clip") and becomes the insert's clip with
+// "load clip".
 Item {
     id: page
     objectName: "RestripeFileTCView"
@@ -73,6 +75,22 @@ Item {
                     enabled: page.insert !== null
                     on: page.insert !== null && page.insert.dropFrame === true
                     onSwitched: page.insert.dropFrame = wanted
+                }
+                PageButton {
+                    objectName: "restripeChooseClipButton"
+                    Layout.preferredWidth: Theme.buttonWidth
+                    Layout.preferredHeight: Theme.buttonHeight
+                    enabled: page.channel !== null && page.channel.clipManager !== null
+                    text: qsTr("choose clip")
+                    onClicked: ui.switchToClipManagerByChannel(page.channel.number)
+                }
+                PageButton {
+                    objectName: "restripeLoadClipButton"
+                    Layout.preferredWidth: Theme.buttonWidth
+                    Layout.preferredHeight: Theme.buttonHeight
+                    enabled: page.channel !== null && page.channel.captureManager !== null
+                    text: qsTr("load clip")
+                    onClicked: page.channel.playSelected()
                 }
                 PageButton {
                     objectName: "restripeButton"

@@ -9,14 +9,17 @@
 
 namespace {
 
-// The current channel's clip manager shows its recording folder among the database's latest.
-void showRecordingFolder(const UIManager& manager)
+// The current channel's clip manager shows the database's latest: on its recording folder when
+// the page opens, on the folder the operator left when a page over it (the file chooser of an
+// action on that folder) closes.
+void showRecordingFolder(const UIManager& manager, bool returning)
 {
     const ChannelUIManager* channel = manager.currentChannel();
     ClipManager* clips = channel ? channel->clipManager() : nullptr;
     if (!clips)
         return;
-    clips->selectRecordingFolder();
+    if (!returning)
+        clips->selectRecordingFolder();
     if (ClipsView* view = clips->clipsView())
         view->update();
 }
@@ -29,7 +32,7 @@ ClipManagerController::ClipManagerController(UIManager* manager)
 {
 }
 
-void ClipManagerController::onActivated(Controller*, bool)
+void ClipManagerController::onActivated(Controller*, bool returning)
 {
     if (ChannelUIManager* channel = m_manager->currentChannel();
         channel && channel->state() == ChannelUIManager::PlaybackState) {
@@ -37,7 +40,7 @@ void ClipManagerController::onActivated(Controller*, bool)
         if (ChannelPlaybackSide* playback = channel->playbackSide())
             playback->unload();
     }
-    showRecordingFolder(*m_manager);
+    showRecordingFolder(*m_manager, returning);
 }
 
 void ClipManagerController::onDeactivated(Controller*, bool covered)
@@ -62,7 +65,10 @@ AloneClipManagerViewController::AloneClipManagerViewController(UIManager* manage
 {
 }
 
-void AloneClipManagerViewController::onActivated(Controller*, bool) { showRecordingFolder(*m_manager); }
+void AloneClipManagerViewController::onActivated(Controller*, bool returning)
+{
+    showRecordingFolder(*m_manager, returning);
+}
 
 void AloneClipManagerViewController::registerQmlType(const QmlModule& module)
 {
@@ -75,7 +81,10 @@ AddAssetController::AddAssetController(UIManager* manager)
 {
 }
 
-void AddAssetController::onActivated(Controller*, bool) { showRecordingFolder(*m_manager); }
+void AddAssetController::onActivated(Controller*, bool returning)
+{
+    showRecordingFolder(*m_manager, returning);
+}
 
 void AddAssetController::registerQmlType(const QmlModule& module)
 {

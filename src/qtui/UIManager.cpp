@@ -246,6 +246,8 @@ void UIManager::attachSystem(TessaraySystem& system)
 
 void UIManager::onDrivesChanged()
 {
+    // The takes of a drive that went stay out of the lists until it comes back and is scanned.
+    m_driveDB->purgeAbsentDrives();
     m_driveDB->syncDrives();
 }
 

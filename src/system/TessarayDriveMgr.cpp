@@ -102,7 +102,9 @@ TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space)
         return TSY_E_DRIVE_NOT_FOUND;
     space.totalBytes = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
     space.freeBytesToCaller = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
-    space.totalFreeBytes = static_cast<uint64_t>(fs.f_bfree) * fs.f_frsize;
+    // The blocks the file system keeps for the superuser are not the program's to fill: the free
+    // space is what a user can still write, as df gives it.
+    space.totalFreeBytes = space.freeBytesToCaller;
     return TSY_OK;
 }
 

@@ -42,8 +42,9 @@ TEST_F(DiskModelTest, TheDisksAreTheBoundDrivesWithTheFolderDiskCurrentAndItsFre
     EXPECT_EQ(model.currentIndex(), 1);
     EXPECT_EQ(model.currentDisk(), "E:/");
 
-    // Free blocks times the block size, as the file system tells the stat tool.
-    const std::string figures = runTool("stat -f -c '%f %S' " + shellQuote(base.folder / "e"));
+    // The blocks a user can still fill (the superuser's reserve left out, as df counts them)
+    // times the block size, as the file system tells the stat tool.
+    const std::string figures = runTool("stat -f -c '%a %S' " + shellQuote(base.folder / "e"));
     unsigned long long blocks = 0;
     unsigned long long blockSize = 0;
     ASSERT_EQ(sscanf(figures.c_str(), "%llu %llu", &blocks, &blockSize), 2) << figures;

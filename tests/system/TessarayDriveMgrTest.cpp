@@ -1,6 +1,7 @@
 #include "system/TessarayDriveMgr.h"
 
 #include "../support/LogCapture.h"
+#include "../support/LoopVolume.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,22 @@ TEST(DiskFreeSpaceTest, FiguresOfAFolderAndFailuresOfBadPaths)
     space.totalBytes = 1;
     EXPECT_EQ(getDiskFreeSpace("", space), TSY_E_DRIVE_EMPTY_PATH);
     EXPECT_EQ(space.totalBytes, 0u);
+}
+
+// The free space is what a user can still write, as df gives it: the blocks an ext4 volume keeps
+// for the superuser (half of them here) are not counted.
+TEST(DiskFreeSpaceTest, TheFreeSpaceLeavesOutTheSuperusersReserve)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "volume");
+    const LoopVolume volume(folder / "volume.img", folder / "volume", 64, 50);
+    if (!volume.mounted())
+        GTEST_SKIP() << "this machine does not let the test mount a loop device";
+    DiskSpace space;
+    ASSERT_EQ(getDiskFreeSpace(folder / "volume", space), TSY_OK);
+    EXPECT_EQ(space.totalFreeBytes, volume.dfAvailable());
+    EXPECT_EQ(space.freeBytesToCaller, space.totalFreeBytes);
+    EXPECT_LT(space.totalFreeBytes, space.totalBytes * 6 / 10);
 }
 
 TEST(DiskFreeSpaceTest, TheManagerAnswersForBoundDrivesOnly)

@@ -49,6 +49,23 @@
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
+//   ApplicationProbe <folder> clip-folder-actions
+//                                       the same, then adds, copies, plays and deletes the
+//                                       folder E:\Play\ from the clip manager's folder actions
+//                                       (ClipFolderActions.h) and quits
+//   ApplicationProbe <folder> drive-actions
+//                                       the same, then erases drive F:, formats drive E: and
+//                                       scans for new drives from the clip manager's drive
+//                                       actions (DriveActions.h) and quits
+//   ApplicationProbe <folder> project-actions
+//                                       the same, then copies, exports and imports a project
+//                                       and puts every channel on the default project from the
+//                                       project page (ProjectActions.h) and quits
+//   ApplicationProbe <folder> channel-actions
+//                                       the same, then copies settings from the second channel,
+//                                       opens the character output of a routed output and
+//                                       chooses a hardware mode, which restarts the program,
+//                                       from the setup pages (ChannelActions.h)
 //   ApplicationProbe <folder> meters <tone>
 //                                       the same, then measures the tone into the current
 //                                       channel's level store, notes the strips' level meters
@@ -94,10 +111,13 @@
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
 // prefs.ini; without one the card is the built-in default.
 #include "CardClockPace.h"
+#include "ChannelActions.h"
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
+#include "ClipFolderActions.h"
 #include "ClipScanning.h"
 #include "DeckControl.h"
+#include "DriveActions.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "InputRecording.h"
@@ -105,6 +125,7 @@
 #include "MeterLevels.h"
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
+#include "ProjectActions.h"
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -221,7 +242,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "project-actions" || mode == "channel-actions" || mode == "strips" ||
         mode == "edit-playlist" || mode == "set-up-by-touch" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
@@ -285,6 +306,14 @@ int main(int argc, char** argv)
             return browseClipsFromTheWindow(ui);
         if (mode == "scan-clips")
             return scanAFolderFromTheWindow(ui);
+        if (mode == "clip-folder-actions")
+            return actOnAFolderFromTheWindow(ui);
+        if (mode == "drive-actions")
+            return actOnTheDrivesFromTheWindow(ui);
+        if (mode == "project-actions")
+            return actOnTheProjectsFromTheWindow(ui);
+        if (mode == "channel-actions")
+            return actOnTheChannelsFromTheWindow(ui);
         if (mode == "edit-playlist")
             return editAPlaylistFromTheWindow(ui);
         if (mode == "meters")

@@ -11,8 +11,6 @@
 #include "settings/ChannelSpecificSettings.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,19 +52,6 @@ int editorPage(const char* property)
     return page ? page->property(property).toInt() : -1;
 }
 
-// Types `text` into the chooser's name field in place of what it held, key by key.
-bool typeTheName(const char* text)
-{
-    QQuickItem* field = shownItem("fileNameField");
-    if (!tap(field))
-        return false;
-    QQuickWindow* window = programWindow();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    for (const char* key = text; *key; ++key)
-        QTest::keyClick(window, *key);
-    return true;
-}
-
 // The chooser, opened by the last tap, goes to E:\Play\, takes the name typed and is accepted
 // with its button `accept`.
 void chooseInPlay(std::vector<Steps::Step>& steps, const char* accept)
@@ -83,7 +68,7 @@ void chooseInPlay(std::vector<Steps::Step>& steps, const char* accept)
                          {"the file chooser shows the folder Play",
                           [inPlay] { return inPlay() || shownItem("folderRow", "folderName", "Play"); },
                           [inPlay] { return inPlay() || tap(shownItem("folderRow", "folderName", "Play")); }},
-                         {"the file chooser is in E:\\Play", inPlay, [] { return typeTheName(kName); }},
+                         {"the file chooser is in E:\\Play", inPlay, [] { return typeInto("fileNameField", kName); }},
                          {"the file chooser takes the typed name",
                           [accept] {
                               QQuickItem* field = shownItem("fileNameField");

@@ -50,6 +50,18 @@ bool tap(QQuickItem* item)
     return true;
 }
 
+bool typeInto(const char* name, const char* text)
+{
+    QQuickItem* field = shownItem(name);
+    if (!tap(field))
+        return false;
+    QQuickWindow* window = programWindow();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const char* key = text; *key; ++key)
+        QTest::keyClick(window, *key);
+    return field->property("text").toString() == QLatin1String(text);
+}
+
 std::function<bool()> shows(const char* name, const char* property, const char* value)
 {
     return [=] { return shownItem(name, property, QString::fromUtf8(value)) != nullptr; };

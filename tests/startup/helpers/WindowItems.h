@@ -19,6 +19,10 @@ QQuickItem* shownItem(const char* name, const char* property = nullptr, const QS
 // A tap on the item's centre; false when it is missing or disabled.
 bool tap(QQuickItem* item);
 
+// Taps the shown field `name` and types `text` over what it held, a key at a time; false when
+// the field is missing or does not then hold the text.
+bool typeInto(const char* name, const char* text);
+
 // Steps' conditions and actions: the item is shown; a tap on it.
 std::function<bool()> shows(const char* name, const char* property = nullptr, const char* value = nullptr);
 std::function<bool()> tapOn(const char* name, const char* property = nullptr, const char* value = nullptr);

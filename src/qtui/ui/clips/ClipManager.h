@@ -54,6 +54,8 @@ class ClipManager : public QObject {
     Q_PROPERTY(bool processing READ processing NOTIFY processingChanged)
     Q_PROPERTY(QString currentFile READ currentFile WRITE setCurrentFile NOTIFY currentFileChanged)
     Q_PROPERTY(QString error READ error WRITE setError NOTIFY errorChanged)
+    // A format this manager started runs: the page shows it until the drive manager answers.
+    Q_PROPERTY(bool formatting READ formatting NOTIFY formattingChanged)
     // The page's browser; given once, before QML sees the manager.
     Q_PROPERTY(ClipsView* clipsView READ clipsView CONSTANT)
 
@@ -97,6 +99,7 @@ public:
     void setCurrentFile(const QString& file);
     const QString& error() const { return m_error; }
     void setError(const QString& error);
+    bool formatting() const { return m_formatting != 0; }
 
     // Whether every take of the selection exists on disk as a file or a folder; at the first
     // that does not, asks the operator whether to remove the missing takes and returns false.
@@ -104,7 +107,7 @@ public:
     // Sends the selection: mode 0 to playback, 1 to the playlist editor, 2 checks only.
     bool sendSelectedTakes(int mode);
     Q_INVOKABLE bool playSelectedTakes();
-    bool playAllTakesInFolder();
+    Q_INVOKABLE bool playAllTakesInFolder();
     // Before the page is shown: makes the channel's primary recording drive and folder current
     // in the browser, until takes were first sent to playback.
     void selectRecordingFolder();
@@ -130,6 +133,7 @@ signals:
     void processingChanged();
     void currentFileChanged();
     void errorChanged();
+    void formattingChanged();
     // Asks the running scan, recovery or copy to stop.
     void scanCanceled();
     void recoveringCanceled();
@@ -241,6 +245,8 @@ private:
     void removeDeletedFolders(const std::vector<std::string>& fullNames);
     // Forgets what the clip database knew of a drive that was formatted.
     void forgetFormattedDrive(TYInt64 driveId);
+    // The drive a format of this manager runs on, 0 when none.
+    void setFormatting(TYInt64 driveId);
     TYInt64 currentDriveId() const;
     TYInt64 currentPathId() const;
     void setProcessMode(int mode);

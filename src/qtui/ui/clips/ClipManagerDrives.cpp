@@ -50,7 +50,15 @@ void ClipManager::formatDrive(QString fs)
         notifyFormatFailed();
         return;
     }
+    setFormatting(driveId);
+}
+
+void ClipManager::setFormatting(TYInt64 driveId)
+{
+    if (m_formatting == driveId)
+        return;
     m_formatting = driveId;
+    emit formattingChanged();
 }
 
 void ClipManager::forgetFormattedDrive(TYInt64 driveId)
@@ -92,7 +100,7 @@ void ClipManager::notifyFormatFinished()
 {
     if (m_formatting) {
         forgetFormattedDrive(m_formatting);
-        m_formatting = 0;
+        setFormatting(0);
     }
     post(PopupBox::TYPE_CONFIRM, tr("The drive was formatted successfully"));
     emit updateRequested();
@@ -100,7 +108,7 @@ void ClipManager::notifyFormatFinished()
 
 void ClipManager::notifyFormatFailed()
 {
-    m_formatting = 0;
+    setFormatting(0);
     post(PopupBox::TYPE_ERROR, tr("Failed to format drive"));
     emit updateRequested();
 }
