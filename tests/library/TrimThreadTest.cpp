@@ -37,7 +37,7 @@ TrimResult runTrim(const std::string& source, const std::string& destination, bo
 }
 
 // Ten frames of noisy pictures, so that no two packets are alike, at the smallest raster the
-// codec takes: ProRes any, DNxHD only HD.
+// codec takes: ProRes and DNxHR any, DNxHD only HD.
 std::string makeClip(const TempFolder& folder, const std::string& name, const std::string& options,
                      const std::string& raster = "720x576")
 {
@@ -145,7 +145,7 @@ TEST(TrimThread, RefusalsLeaveTheSourceAsItWasAndAnnounceNothing)
 {
     TempFolder folder;
     const std::string mov = makeClip(folder, "clip.mov", "-c:v prores_ks -profile:v 0 -an");
-    const std::string mxf = makeClip(folder, "clip.mxf", "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -an", "1920x1080");
+    const std::string mxf = makeClip(folder, "clip.mxf", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -an");
     ASSERT_FALSE(mov.empty());
     ASSERT_FALSE(mxf.empty());
     std::ofstream(folder / "taken.mov") << "someone's file";
