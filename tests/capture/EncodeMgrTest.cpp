@@ -184,23 +184,24 @@ TEST(EncodeMgr, RecordsBarsAndToneToAnAviThatFfmpegReadsBackUnchanged)
     MediaFixtures media(TsyResolution::HD1080p, 8);
     RecordingHandler handler;
     QueuedMedia queued;
-    record(params, handler, media, 250, &queued);
+    // 200 frames of 5.5 MB: just past the first 1000 MiB of the file.
+    record(params, handler, media, 200, &queued);
 
-    EXPECT_EQ(handler.ids("frameEncoded"), upTo(250));
-    EXPECT_EQ(handler.ids("frameWritten"), upTo(250));
-    EXPECT_EQ(handler.finished(), 250u);
+    EXPECT_EQ(handler.ids("frameEncoded"), upTo(200));
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(200));
+    EXPECT_EQ(handler.finished(), 200u);
     EXPECT_EQ(handler.count("encodeMgrClosed"), 1u);
     ASSERT_EQ(handler.primaryFiles(), (std::vector<WriterFileEntry>{{path, TsyMediaFileType::AVI}}));
     EXPECT_EQ(handler.masterFileName(), path);
 
     const std::string streams = probeStreams(path);
-    for (const char* fact : {"codec_name=v210", "width=1920\nheight=1080\nr_frame_rate=25/1", "nb_read_frames=250",
+    for (const char* fact : {"codec_name=v210", "width=1920\nheight=1080\nr_frame_rate=25/1", "nb_read_frames=200",
                              "codec_name=pcm_s24le", "sample_rate=48000\nchannels=8"})
         EXPECT_NE(streams.find(fact), std::string::npos) << fact << " in\n" << streams;
     EXPECT_EQ(decodeErrors(path), "");
     EXPECT_EQ(pictureMd5s(path), queued.pictureMd5s);
     EXPECT_EQ(soundMd5(path), queued.sound.result().toHex().toStdString());
-    // 1.4 GB: the frames past the first 1000 MiB are in an "AVIX" part.
+    // 1.1 GB: the frames past the first 1000 MiB are in an "AVIX" part.
     EXPECT_NE(runTool("mediainfo --Inform='General;%Format_Profile%' " + shellQuote(path)).find("OpenDML"),
               std::string::npos);
 }

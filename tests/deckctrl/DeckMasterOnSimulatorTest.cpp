@@ -77,7 +77,7 @@ protected:
     {
         // The deck answers from another process, which a loaded machine may hold up far longer
         // than a deck on a real line takes: only silence counts as a lost deck.
-        m_port->setReadTimeoutMs(5000);
+        m_port->setReadTimeoutMs(kAnswerMs);
     }
     ~DeckMasterOnSimulator() override { m_master.stop(); }
 
@@ -101,6 +101,8 @@ protected:
         m_master.stop();
         return pollSteps(m_deck.commands());
     }
+
+    static constexpr uint32_t kAnswerMs = 5000;
 
     DeckSimulatorPeer m_deck{{"--start", "00:59:50:00", "--mode", "play"}};
     ConnectionReports m_reports;
@@ -181,12 +183,16 @@ TEST_F(DeckMasterOnSimulator, ADeckThatFallsSilentIsLostAfterOneStepAndFoundAgai
     ticks(3);
     ASSERT_EQ(m_reports.reports(), std::vector<bool>{true});
     m_deck.control("silent on");
+    // A silent deck sends nothing however long the master listens: its step need not wait for
+    // an answer from a slow process.
+    m_port->setReadTimeoutMs(kNothingHappensMs);
     tick();
     ASSERT_TRUE(spinUntil([&] { return m_reports.reports().size() == 2; }))
         << "one step with a silent deck did not report the connection lost";
     EXPECT_EQ(m_reports.reports(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(m_master.isConnected());
     EXPECT_EQ(m_master.getDeviceType(), 0u) << "a lost deck keeps its device type";
+    m_port->setReadTimeoutMs(kAnswerMs);
     m_deck.control("silent off");
     tick();
     ASSERT_TRUE(spinUntil([&] { return m_reports.reports().size() == 3; }));

@@ -206,8 +206,9 @@ TEST_P(BluefishSignalLoss, ReplacementsFollowTheBehaviour)
     const LossRow row = GetParam();
     LossBehavior behavior(row.behavior);
     const std::vector<vcard::ScriptEvent> loss{{vcard::ScriptEvent::Kind::Loss, 8, 1000, {}}};
-    BluefishInput<BluefishSingleInputSrc> input(bluefishBoard("1080p25", loss), {bluefishChannel(0)});
-    ASSERT_EQ(input.open(bluefishSettings(5, 2, 1)), 0);
+    // 720p pictures: what is checked is which picture each replacement shows, not its raster.
+    BluefishInput<BluefishSingleInputSrc> input(bluefishBoard("720p25", loss), {bluefishChannel(0)});
+    ASSERT_EQ(input.open(bluefishSettings(3, 2, 1)), 0);
     input.run(24);
     input.stop();
 
@@ -219,7 +220,7 @@ TEST_P(BluefishSignalLoss, ReplacementsFollowTheBehaviour)
     // The last captured picture, then only replacements (six fillers among them).
     size_t lastGood = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (tickOf(*frames[i]->videoBuffer(), "1080p25", PixelLayout::Uyvy8))
+        if (tickOf(*frames[i]->videoBuffer(), "720p25", PixelLayout::Uyvy8))
             lastGood = i;
     }
     ASSERT_GT(lastGood, 0u);

@@ -64,24 +64,36 @@ std::string soundChecksum(const std::string& path)
 
 class RewraperThreadTest : public ::testing::Test, protected MediaTaskRig {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixtures = std::make_unique<TempFolder>();
-        encode(*fixtures, "hq.mov", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le");
-        // HQ pictures in a movie that says Proxy: every sample is larger than a Proxy frame.
-        retag(encode(*fixtures, "tagged.mov", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le"), "apch", "apco");
-        encode(*fixtures, "dnx.mov", "-c:v dnxhd -b:v 90M -pix_fmt yuv422p");
-    }
+    static void SetUpTestSuite() { fixtures = std::make_unique<TempFolder>(); }
     static void TearDownTestSuite() { fixtures.reset(); }
+
+    // The fixture of that name, encoded the first time a test asks for it: most tests need
+    // only the HQ movie.
+    static std::string fixture(const std::string& name)
+    {
+        const std::string path = *fixtures / name;
+        if (fs::exists(path))
+            return path;
+        if (name == "hq.mov") {
+            encode(*fixtures, name, "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le");
+        } else if (name == "tagged.mov") {
+            // HQ pictures in a movie that says Proxy: every sample is larger than a Proxy frame.
+            fs::copy_file(fixture("hq.mov"), path);
+            retag(path, "apch", "apco");
+        } else if (name == "dnx.mov") {
+            encode(*fixtures, name, "-c:v dnxhd -b:v 90M -pix_fmt yuv422p");
+        }
+        return path;
+    }
 
     RewraperThreadTest() { fs::create_directories(native("E:\\Out")); }
 
     // The fixture copied into the stored path; its native path.
-    std::string place(const std::string& fixture, const std::string& stored)
+    std::string place(const std::string& name, const std::string& stored)
     {
         const std::string path = native(stored);
         fs::create_directories(fs::path(path).parent_path());
-        fs::copy_file(*fixtures / fixture, path);
+        fs::copy_file(fixture(name), path);
         return path;
     }
 

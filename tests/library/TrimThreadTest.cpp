@@ -36,12 +36,15 @@ TrimResult runTrim(const std::string& source, const std::string& destination, bo
     return result;
 }
 
-std::string makeClip(const TempFolder& folder, const std::string& name, const std::string& options)
+// Ten frames of noisy pictures, so that no two packets are alike, at the smallest raster the
+// codec takes: ProRes and DNxHR any, DNxHD only HD.
+std::string makeClip(const TempFolder& folder, const std::string& name, const std::string& options,
+                     const std::string& raster = "720x576")
 {
     const std::string path = folder / name;
     const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i "
-                                "'testsrc2=size=1920x1080:rate=25,noise=alls=20:allf=t' -f lavfi -i "
-                                "'sine=f=440:r=48000' -t 1.6 " + options + " " + shellQuote(path);
+                                "'testsrc2=size=" + raster + ":rate=25,noise=alls=20:allf=t' -f lavfi -i "
+                                "'sine=f=440:r=48000' -t 0.4 " + options + " " + shellQuote(path);
     return runQuietly(command) == 0 ? path : std::string();
 }
 
@@ -78,15 +81,16 @@ TEST(TrimThread, NewFileHoldsTheSourcePacketsOfTheRun)
         const char* options;
         const char* destination; // as the operator names it
         const char* written;     // as the job writes it
+        const char* raster;
         uint32_t in, out;
     };
     const Case cases[] = {
-        {"prores.mov", "-c:v prores_ks -profile:v 3 -c:a pcm_s24le", "trimmed", "trimmed.mov", 10, 29},
-        {"prores_one.mov", "-c:v prores_ks -profile:v 3 -an", "one.MOV", "one.MOV", 7, 7},
-        {"dnxhd.mxf", "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", "cut", "cut.mxf", 3, 38},
+        {"prores.mov", "-c:v prores_ks -profile:v 3 -c:a pcm_s24le", "trimmed", "trimmed.mov", "720x576", 2, 6},
+        {"prores_one.mov", "-c:v prores_ks -profile:v 3 -an", "one.MOV", "one.MOV", "720x576", 4, 4},
+        {"dnxhd.mxf", "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", "cut", "cut.mxf", "1920x1080", 1, 8},
     };
     for (const Case& c : cases) {
-        const std::string source = makeClip(folder, c.source, c.options);
+        const std::string source = makeClip(folder, c.source, c.options, c.raster);
         ASSERT_FALSE(source.empty()) << c.source;
         const TrimResult result = runTrim(source, folder / c.destination, false, c.in, c.out);
         ASSERT_TRUE(result.errors.isEmpty()) << c.source << ": " << result.errors.join(", ").toStdString();
@@ -103,17 +107,17 @@ TEST(TrimThread, ConstantSizeProResPadsEveryPacket)
     TempFolder folder;
     const std::string source = makeClip(folder, "hq.mov", "-c:v prores_ks -profile:v 3 -an");
     ASSERT_FALSE(source.empty());
-    const TrimResult result = runTrim(source, folder / "cbr.mov", true, 5, 14);
+    const TrimResult result = runTrim(source, folder / "cbr.mov", true, 3, 7);
     ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join(", ").toStdString();
     std::istringstream sizes(
         runTool("ffprobe -v error -select_streams v:0 -show_entries packet=size -of csv=p=0 " + shellQuote(folder / "cbr.mov")));
     std::vector<std::string> packets;
     for (std::string line; std::getline(sizes, line);)
         packets.push_back(line);
-    ASSERT_EQ(packets.size(), 10u);
+    ASSERT_EQ(packets.size(), 5u);
     EXPECT_EQ(std::set<std::string>(packets.begin(), packets.end()).size(), 1u);
     // The pictures decode as the source's.
-    EXPECT_EQ(videoHashes(folder / "cbr.mov", true), slice(videoHashes(source, true), 5, 14));
+    EXPECT_EQ(videoHashes(folder / "cbr.mov", true), slice(videoHashes(source, true), 3, 7));
 }
 
 TEST(TrimThread, InPlaceTrimKeepsTheRunFrameExactInAFileOfTheSameSize)
@@ -123,13 +127,13 @@ TEST(TrimThread, InPlaceTrimKeepsTheRunFrameExactInAFileOfTheSameSize)
     ASSERT_FALSE(source.empty());
     const auto size = std::filesystem::file_size(source);
     const std::vector<std::string> pictures = videoHashes(source, true);
-    const TrimResult result = runTrim(source, "", false, 12, 31);
+    const TrimResult result = runTrim(source, "", false, 3, 7);
     ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join(", ").toStdString();
     EXPECT_EQ(result.files, QStringList{QString::fromStdString(source)});
     EXPECT_EQ(std::filesystem::file_size(source), size);
     EXPECT_EQ(runTool("ffprobe -v error -select_streams v:0 -show_entries stream=nb_frames -of csv=p=0 " + shellQuote(source)),
-              "20\n");
-    EXPECT_EQ(videoHashes(source, true), slice(pictures, 12, 31));
+              "5\n");
+    EXPECT_EQ(videoHashes(source, true), slice(pictures, 3, 7));
     // No copy is left beside it.
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -141,7 +145,7 @@ TEST(TrimThread, RefusalsLeaveTheSourceAsItWasAndAnnounceNothing)
 {
     TempFolder folder;
     const std::string mov = makeClip(folder, "clip.mov", "-c:v prores_ks -profile:v 0 -an");
-    const std::string mxf = makeClip(folder, "clip.mxf", "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -an");
+    const std::string mxf = makeClip(folder, "clip.mxf", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -an");
     ASSERT_FALSE(mov.empty());
     ASSERT_FALSE(mxf.empty());
     std::ofstream(folder / "taken.mov") << "someone's file";
@@ -154,8 +158,8 @@ TEST(TrimThread, RefusalsLeaveTheSourceAsItWasAndAnnounceNothing)
         {mov, folder / "clip", 0, 9, "cannot trim to source file"},
         {mov, folder / "./clip.mov", 0, 9, "cannot trim to source file"},
         {mov, folder / "taken", 0, 9, "output file already exists"},
-        {mov, folder / "late", 30, 40, "in and out points are outside the clip"},
-        {mov, "", 20, 10, "in and out points are outside the clip"},
+        {mov, folder / "late", 7, 10, "in and out points are outside the clip"},
+        {mov, "", 5, 2, "in and out points are outside the clip"},
         {mxf, "", 0, 9, "unsupported feature for that wrapping format"},
         {folder / "missing.mov", folder / "x", 0, 9, "failed to open input file"},
     };

@@ -160,9 +160,12 @@ protected:
                 drive->setActivePrimaryDrivePos(3);
         }
     }
+    // The test signal in PAL: channels reload on every setting, and the smallest raster loads fastest.
     static void useTestSignal(ProjectSettings& project)
     {
         project.input()->setEnabledSignalGenerator(true);
+        project.input()->setActiveResolution(TsyResolution::PAL);
+        project.input()->setActiveFrameRate(TsyRate::Fps25);
         for (EncodeSettings* encoder : project.encoderList()) {
             encoder->setActiveCodec(TsyCodec::ProRes);
             encoder->setActiveWrapper(TsyWrapper::MOV);

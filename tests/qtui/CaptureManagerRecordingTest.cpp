@@ -86,10 +86,14 @@ public:
         channel.channelSettings()->driveAssignments(0)->setActivePrimaryDrivePos(3);
         InputSettings& input = *channel.project.input();
         input.setEnabledSignalGenerator(true);
+        // PAL pictures, five times fewer than HD's: no test looks at the raster but the
+        // still's, which is the input's.
+        input.setActiveResolution(TsyResolution::PAL);
+        input.setActiveFrameRate(TsyRate::Fps25);
         input.setPicture(3);
         const std::string pictures = folder / "pictures";
         std::filesystem::create_directories(pictures);
-        writeMovingPictures(pictures, 4, 1920, 1080);
+        writeMovingPictures(pictures, 4, 720, 576);
         input.setSequenceFilesPath(QString::fromStdString(pictures));
         for (size_t i = 0; i < 2; ++i)
             manager.addUnit(i, channel.project.encode(i)->profile());
@@ -229,7 +233,7 @@ TEST_F(CaptureManagerRecordingTest, AStillGrabIsAPictureFileInTheImageCaptureFol
     const std::string path = channel.drives.root(3) + "/stills/grab.BMP.bmp";
     // The picture is complete once the tool can read it.
     ASSERT_TRUE(framesUntil([&] { return runQuietly("identify " + shellQuote(path)) == 0; }));
-    EXPECT_EQ(runTool("identify -format '%m %w %h' " + shellQuote(path)), "BMP3 1920 1080");
+    EXPECT_EQ(runTool("identify -format '%m %w %h' " + shellQuote(path)), "BMP3 720 576");
     EXPECT_EQ(runQuietly("ffprobe -v error " + shellQuote(path)), 0);
 }
 

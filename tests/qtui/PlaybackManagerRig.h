@@ -39,11 +39,11 @@ struct SettingsChannel final : PlaybackChannel {
     mutable TessarayAudioStats stats;
 };
 
-// Two seconds of 1280x720 ProRes with sound and a timecode track in `folder`, drive C; returns
-// the path as the clip database stores it.
+// Two seconds of PAL-sized ProRes with sound and a timecode track in `folder`, drive C; returns
+// the path as the clip database stores it. No test looks at its raster.
 inline std::string makeMovie(const TempFolder& folder, const std::string& name)
 {
-    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=720x576:r=25 -f lavfi "
                          "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
                          "-timecode 10:00:00:00 " +
                          shellQuote(folder / name)),

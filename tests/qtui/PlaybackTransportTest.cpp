@@ -240,8 +240,12 @@ TEST(PlaybackTransportTest, TheJumpQueueKeepsOneJumpInFlightAndOnlyTheNewestWait
     const auto ticksUntilComplete = [&] {
         const int before = complete.count();
         std::string seen;
-        for (int tick = 0; tick < 50 && complete.count() == before && !::testing::Test::HasFatalFailure(); ++tick)
-            seen += (seen.empty() ? "" : " ") + rig.ticks(1);
+        // Appended piece by piece: g++ 12 at -O3 takes the sum of a literal and a string for an overrun.
+        for (int tick = 0; tick < 50 && complete.count() == before && !::testing::Test::HasFatalFailure(); ++tick) {
+            if (!seen.empty())
+                seen += " ";
+            seen += rig.ticks(1);
+        }
         EXPECT_GT(complete.count(), before) << "no jump completed";
         return seen;
     };
