@@ -313,6 +313,18 @@ def tcp_refused(port: int) -> bool:
     return False
 
 
+def check_dropped_controller(check, vdcp_port: int):
+    """A controller that drops its connection without CLOSE PORT leaves its
+    port to the next one."""
+    for which in ("a controller that then drops without CLOSE PORT", "the controller after it"):
+        connection = TcpConnection(vdcp_port, "VDCP")
+        try:
+            data = Vdcp(connection, f"TCP port {vdcp_port}").request(vdcp.OPEN_PORT, bytes([vdcp.port_byte(PLAY_PORT), 0x00]))
+            check(f"OPEN PORT {PLAY_PORT} from {which} replies 01", data == b"\x01", f"reply data {data.hex(' ')}")
+        finally:
+            connection.close()
+
+
 def check_roles(checks: Checks, probe: probe_run.Probe, box: SwitchBox, line: SerialLine, vdcp_port: int):
     roles = Roles(checks, probe, box)
     with checks.group("TCP/IP slave-vdcp") as check:
@@ -323,6 +335,7 @@ def check_roles(checks: Checks, probe: probe_run.Probe, box: SwitchBox, line: Se
             check_framing(checks, Vdcp(connection, f"TCP port {vdcp_port}"), "VDCP framing on TCP")
         finally:
             connection.close()
+        check_dropped_controller(check, vdcp_port)
         check_line_silent(check, line, "the serial line no longer answers VDCP")
     with checks.group("RS-422 slave") as check:
         roles.switch(check, "RS-422 slave", SLAVE, OFF, 0, 0)
