@@ -32,8 +32,12 @@ public:
         int timecodeRate = 30;
         std::string clipName;
         TessarayTimecode current; // of the frame being output
-        TessarayTimecode clipIn; // the clip's in and out timecodes
+        // The clip's own timecodes: its in and out points and the frame it stands on. Positions
+        // within the clip are counted from these; the output's timecode can lag the clip or
+        // come from another source.
+        TessarayTimecode clipIn;
         TessarayTimecode clipOut;
+        TessarayTimecode clipCurrent;
     };
 
     // The record side's state; `present` false on a channel without one.

@@ -70,6 +70,7 @@ public:
         engine->getClipState(clip);
         clip.getInTimecode(facts.clipIn);
         clip.getOutTimecode(facts.clipOut);
+        clip.getCurrentFrameTimecode(facts.clipCurrent);
         return facts;
     }
 

@@ -62,6 +62,10 @@ bool TessarayVdcpSlaveCommPort::dispatchCmd(const uint8_t* body, unsigned byteCo
     if (handler == m_cmdHandlers.end()) {
         TSY_LOG("VDCPCommPort: Unsupported VDCP cmd %02X.%02X (%s)", cmd1, cmd2, name->second.c_str());
         setError(0, TessarayVdcpPortStatus::kUnsupported);
+        // A request is answered by its reply frame, which this port cannot build: a bare ACK would
+        // leave the controller waiting for a reply that never comes, so the request is refused.
+        if (vdcp::isRequest(key))
+            return writeBuffer(vdcp::kNak, sizeof vdcp::kNak);
         return writeBuffer(&vdcp::kAck, 1);
     }
     std::vector<uint8_t> reply;

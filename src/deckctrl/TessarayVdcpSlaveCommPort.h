@@ -47,6 +47,11 @@ public:
     // transport then drops its controller.
     bool runCmdProcSM(const uint8_t* bytes, size_t length);
 
+protected:
+    // Closes every signal port this connection holds, as CLOSE PORT does, so that a controller
+    // that has gone without closing them leaves none open for the next one.
+    void closeAllPorts();
+
 private:
     using Handler = bool (TessarayVdcpSlaveCommPort::*)(int key, bool extendedIds, const uint8_t* data,
                                                        unsigned length, std::vector<uint8_t>& reply);
@@ -71,6 +76,8 @@ private:
                            std::vector<uint8_t>& reply);
     // The open entry of the port the first data byte names (0 without data); null when not open.
     OpenPort* openPortOf(const uint8_t* data, unsigned length, int& port);
+    // Unselects the open port when it is selected and closes it; the entry is gone after.
+    void closeOpenPort(int port, const OpenPort& open);
     // Fills the command from the frame's data; false when nothing is to be posted.
     bool readPortCmd(const uint8_t* data, unsigned length, bool extendedIds, VdcpPortCmd& command);
     void appendPosition(const uint8_t* data, unsigned length, std::vector<uint8_t>& reply);

@@ -274,11 +274,11 @@ void TessarayVdcpSlaveSignalPortImpl::updateStatus()
         setStateBits(kPlayingOrRecording, playback.loaded && playback.playing);
         setStateBits(kClearedEveryTick, false);
         m_activeId = playback.clipName;
-        m_currentTc = playback.current;
-        m_elapsedTc = playback.current;
+        m_currentTc = playback.clipCurrent;
+        m_elapsedTc = playback.clipCurrent;
         m_elapsedTc -= playback.clipIn;
         m_remainingTc = playback.clipOut;
-        m_remainingTc -= playback.current;
+        m_remainingTc -= playback.clipCurrent;
         break;
     }
     case DeckChannel::Page::Other:

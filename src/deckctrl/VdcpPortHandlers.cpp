@@ -87,15 +87,29 @@ bool TessarayVdcpSlaveCommPort::procClosePort(int, bool, const uint8_t* data, un
         setError(0, VdcpStatus::kNoPort);
         return true;
     }
+    closeOpenPort(port, *closing);
+    return true;
+}
+
+void TessarayVdcpSlaveCommPort::closeOpenPort(int port, const OpenPort& open)
+{
+    const OpenPort closing = open;
     if (m_selectedPort == port) {
-        closing->port->unselect(closing->handle);
+        closing.port->unselect(closing.handle);
         m_selectedPort = 0;
         TSY_LOG("VDCPCommPort: Port %d unselected", port);
     }
-    m_portMgr->closePort(port, closing->handle);
+    m_portMgr->closePort(port, closing.handle);
     m_openPorts.erase(port);
     TSY_LOG("VDCPCommPort: Port %d closed", port);
-    return true;
+}
+
+void TessarayVdcpSlaveCommPort::closeAllPorts()
+{
+    while (!m_openPorts.empty()) {
+        const auto& [port, open] = *m_openPorts.begin();
+        closeOpenPort(port, open);
+    }
 }
 
 bool TessarayVdcpSlaveCommPort::procPortStatusRequest(int, bool, const uint8_t* data, unsigned length,

@@ -47,8 +47,12 @@ std::vector<VdcpFramingCase> vdcpFramingCases()
          vdcpJoined({kVdcpChecksumNak, kVdcpAck}), true,
          "Invalid checksum 0x00, should be 0x52"},
         {"command type 4", {0x02, 0x02, 0x40, 0x01, 0xBF}, kVdcpNak, false, "VDCPCommPort: Invalid cmd 40.01"},
-        {"named request without handler", {0x02, 0x02, 0x30, 0x08, 0xC8}, kVdcpAck, true,
+        // A request this port cannot reply to is refused, and the connection stays.
+        {"named request without handler", {0x02, 0x02, 0x30, 0x08, 0xC8}, kVdcpNak, true,
          "VDCPCommPort: Unsupported VDCP cmd 30.08 (3X_08_DEVICE_TYPE_REQUEST)"},
+        {"system status request", vdcpFrame({0x30, 0x10}), kVdcpNak, true, "(3X_10_SYSTEM_STATUS_REQUEST)"},
+        {"refused request shows in the status", vdcpJoined({vdcpFrame({0x30, 0x10}), vdcpFrame({0x30, 0x05, 0x04})}),
+         vdcpJoined({kVdcpNak, vdcpFrame({0x30, 0x85, 0x04, 0x80, 0x00, 0x80})}), true, ""},
         {"named command without handler", vdcpFrame({0x10, 0x03}), kVdcpAck, true, "(1X_03_FREEZE)"},
         // The result is the last frame's.
         {"refused then accepted", vdcpJoined({vdcpFrame({0x40, 0x01}), kPlayFrame}), vdcpJoined({kVdcpNak, kVdcpAck}),

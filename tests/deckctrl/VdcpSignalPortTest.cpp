@@ -124,8 +124,10 @@ TEST(VdcpSignalPortTest, StatusBitsAndTimesFollowTheChannel)
         rig.scene.playback.paused = c.paused;
         rig.scene.playback.clipName = "clip";
         rig.scene.playback.clipIn = tc("00:00:10:00");
-        rig.scene.playback.current = tc("00:00:12:00");
+        rig.scene.playback.clipCurrent = tc("00:00:12:00");
         rig.scene.playback.clipOut = tc("00:00:20:00");
+        // The output still shows the frame before the clip: positions are the clip's own.
+        rig.scene.playback.current = tc("00:00:00:00");
         rig.selectNow();
         rig.status.setBits(TessarayVdcpPortStatus::kStateGroup, 0, 0x70, true);
         rig.port.poll();

@@ -30,6 +30,7 @@ namespace {
 const VdcpBytes kOpenPlayPort = {0x02, 0x04, 0x30, 0x01, 0x01, 0x00, 0xCE};
 const VdcpBytes kOpened = {0x02, 0x03, 0x30, 0x81, 0x01, 0x4E};
 const VdcpBytes kSelectPlayPort = {0x02, 0x03, 0x20, 0x22, 0x01, 0xBD};
+const VdcpBytes kOpenedAlready = {0x02, 0x03, 0x30, 0x81, 0x00, 0x4F};
 // A key that is in no name table.
 const VdcpBytes kUnknownCommand = vdcpFrame({0x30, 0x7E});
 
@@ -100,7 +101,9 @@ public:
 struct TransportRow {
     const char* name;
     std::function<std::unique_ptr<VdcpLink>()> make;
-    bool refusalDrops; // a NAK ends the connection
+    // A NAK ends the connection, and a connection that ends (a stop ends it too) closes the
+    // ports it opened.
+    bool connectionEnds;
 };
 
 const TransportRow kTransports[] = {
@@ -120,13 +123,16 @@ TEST(VdcpTransportTest, OpensAndSelectsAPortOnEitherTransport)
         EXPECT_EQ(link->receive(1), kVdcpAck);
         link->port().stop(false);
         FakeVdcpSignalPort& play = *link->rig.ports.at(1);
-        EXPECT_EQ(play.calls, (std::vector<std::string>{"openHandle", "select 0"}));
-        EXPECT_NE(play.selectedStatus, nullptr);
+        std::vector<std::string> calls = {"openHandle", "select 0"};
+        if (row.connectionEnds)
+            calls.insert(calls.end(), {"unselect 0", "closeHandle 0"});
+        EXPECT_EQ(play.calls, calls);
     }
 }
 
-// A frame refused with NAK drops a TCP controller, whose successor inherits the open port;
-// the serial line goes on answering.
+// A frame refused with NAK drops a TCP controller, and the port it opened is closed with its
+// connection, so its successor opens it afresh; the serial line goes on answering, the port
+// still open.
 TEST(VdcpTransportTest, ARefusedFrameDropsOnlyATcpController)
 {
     for (const TransportRow& row : kTransports) {
@@ -135,11 +141,13 @@ TEST(VdcpTransportTest, ARefusedFrameDropsOnlyATcpController)
         ASSERT_TRUE(link->port().start());
         ASSERT_TRUE(link->send(vdcpJoined({kOpenPlayPort, kUnknownCommand})));
         EXPECT_EQ(link->receive(kOpened.size() + kVdcpNak.size()), vdcpJoined({kOpened, kVdcpNak}));
-        if (row.refusalDrops) {
+        if (row.connectionEnds) {
             auto& tcp = static_cast<TcpLink&>(*link);
             EXPECT_TRUE(tcp.controller().closedByPort());
             tcp.peer.reset();
         }
+        ASSERT_TRUE(link->send(kOpenPlayPort));
+        EXPECT_EQ(link->receive(kOpened.size()), row.connectionEnds ? kOpened : kOpenedAlready);
         ASSERT_TRUE(link->send(kSelectPlayPort));
         EXPECT_EQ(link->receive(1), kVdcpAck);
         link->port().stop(false);
@@ -160,13 +168,15 @@ TEST(VdcpTransportTest, ASecondTcpControllerWaitsUntilTheFirstHasGone)
     ASSERT_TRUE(second.send(kSelectPlayPort));
     // The first is still served, the second not at all.
     ASSERT_TRUE(first->send(kOpenPlayPort));
-    EXPECT_EQ(first->receive(kOpened.size()), (VdcpBytes{0x02, 0x03, 0x30, 0x81, 0x00, 0x4F})); // opened already
+    EXPECT_EQ(first->receive(kOpened.size()), kOpenedAlready);
     EXPECT_TRUE(second.quiet());
 
+    // The first one gone without closing its port, the port is closed: the second finds it not
+    // open and selects nothing.
     first.reset();
     EXPECT_EQ(second.receive(1), kVdcpAck);
     tcp.stop(false);
-    EXPECT_EQ(rig.ports.at(1)->calls, (std::vector<std::string>{"openHandle", "select 0"}));
+    EXPECT_EQ(rig.ports.at(1)->calls, (std::vector<std::string>{"openHandle", "closeHandle 0"}));
 }
 
 TEST(VdcpTransportTest, OnlyTheAllowedPeersAreServed)
@@ -262,7 +272,7 @@ TEST(VdcpTransportTest, StopEndsTheReaderWhereverItWaits)
         ASSERT_EQ(link->receive(kOpened.size()), kOpened);
         link->port().stop(false); // the controller connected and quiet
         ASSERT_TRUE(link->port().start());
-        if (row.refusalDrops)
+        if (row.connectionEnds)
             static_cast<TcpLink&>(*link).peer.reset();
         ASSERT_TRUE(link->send(kSelectPlayPort));
         EXPECT_EQ(link->receive(1), kVdcpAck);

@@ -234,7 +234,9 @@ def check_play(checks: Checks, line: Vdcp, take: Optional[str]):
         line.acknowledged(check, "PLAY CUE of the take", vdcp.PLAY_CUE, vdcp.extended_id(take), extended=True)
         state, errors = line.watch(lambda state, _: not state & vdcp.STATE_CUE_IN_PROGRESS, "the cue to be carried out (state bit 02 clear)")
         check("PLAY CUE of the take completes the cue (state bit 80) without an error bit", bool(state & vdcp.STATE_CUE_COMPLETE) and errors == bytes(3), f"state {state:02x}, errors {errors.hex(' ')}")
+        check_positions_within_take(check, line, "on the cued take")
         line.acknowledged(check, "PLAY", vdcp.PLAY)
+        check_positions_within_take(check, line, "as it starts to play")
         try:
             line.watch(lambda state, _: bool(state & vdcp.STATE_RUNNING), "the take to play after PLAY (state bit 04)")
             check("PLAY after the cue plays the take: PORT STATUS shows the play port running", True)
@@ -247,9 +249,18 @@ def check_play(checks: Checks, line: Vdcp, take: Optional[str]):
         first = line.position(vdcp.TIME_CURRENT)
         line.watch(lambda _, current: current != first, f"the current position to move on from {first} while playing", vdcp.TIME_CURRENT)
         check("the current position (POSITION REQUEST 2) moves on while it plays", True)
+        check_positions_within_take(check, line, "while it plays")
         line.acknowledged(check, "STOP", vdcp.STOP)
         line.watch(lambda state, _: not state & vdcp.STATE_RUNNING, "the player to stop (state bit 04 clear)")
         check("PORT STATUS shows the play port stopped after STOP", True)
+
+
+def check_positions_within_take(check, line: Vdcp, when: str):
+    """The take lasts seconds: an elapsed or remaining time of an hour or
+    more is a negative one wrapped."""
+    for time_type, name in ((vdcp.TIME_ELAPSED, "elapsed"), (vdcp.TIME_REMAINING, "remaining")):
+        position = line.position(time_type)
+        check(f"the {name} time (POSITION REQUEST {time_type}) {when} lies within the take", position[0] == 0, f"position {position}")
 
 
 def close_ports(checks: Checks, line: Vdcp):
@@ -302,6 +313,18 @@ def tcp_refused(port: int) -> bool:
     return False
 
 
+def check_dropped_controller(check, vdcp_port: int):
+    """A controller that drops its connection without CLOSE PORT leaves its
+    port to the next one."""
+    for which in ("a controller that then drops without CLOSE PORT", "the controller after it"):
+        connection = TcpConnection(vdcp_port, "VDCP")
+        try:
+            data = Vdcp(connection, f"TCP port {vdcp_port}").request(vdcp.OPEN_PORT, bytes([vdcp.port_byte(PLAY_PORT), 0x00]))
+            check(f"OPEN PORT {PLAY_PORT} from {which} replies 01", data == b"\x01", f"reply data {data.hex(' ')}")
+        finally:
+            connection.close()
+
+
 def check_roles(checks: Checks, probe: probe_run.Probe, box: SwitchBox, line: SerialLine, vdcp_port: int):
     roles = Roles(checks, probe, box)
     with checks.group("TCP/IP slave-vdcp") as check:
@@ -312,6 +335,7 @@ def check_roles(checks: Checks, probe: probe_run.Probe, box: SwitchBox, line: Se
             check_framing(checks, Vdcp(connection, f"TCP port {vdcp_port}"), "VDCP framing on TCP")
         finally:
             connection.close()
+        check_dropped_controller(check, vdcp_port)
         check_line_silent(check, line, "the serial line no longer answers VDCP")
     with checks.group("RS-422 slave") as check:
         roles.switch(check, "RS-422 slave", SLAVE, OFF, 0, 0)
