@@ -6,6 +6,7 @@
 #include "MainPageView.h"
 #include "SystemChannelsRig.h"
 
+#include "qtui/ChannelController.h"
 #include "qtui/EncoderSpecificController.h"
 #include "qtui/PageControllers.h"
 #include "qtui/WildcardsController.h"
