@@ -10,7 +10,7 @@ import "Playback"
 // reports, the levels of the played clip's audio channels, the clips of the channel's current
 // folder (a selection of them is loaded in place of what plays at a tap), the transport, the jump
 // to a timecode with the playlist's in and out points, and the ways to the settings of the
-// playlist it plays, to the channel's clips and back to capture.
+// playlist it plays, to the channel's clips and back to capture (also Escape).
 Item {
     id: page
     objectName: "PlaybackView"
@@ -18,6 +18,15 @@ Item {
     property ChannelUIManager channel: null
     readonly property PlaybackManager playback: channel ? channel.playback : null
     readonly property QtObject clipsView: channel && channel.clipManager ? channel.clipManager.clipsView : null
+
+    // Escape leaves the page for the channel's record side, as its "capture" button does.
+    Connections {
+        target: ui
+        function onCancel() {
+            if (page.channel && page.channel.captureManager)
+                page.channel.switchToCaptureView()
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -30,29 +39,41 @@ Item {
             channel: page.channel
         }
 
-        VideoPreview {
-            objectName: "playbackPreview"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 384
-            Layout.preferredHeight: 216
-            videoItem.videoOutput: page.playback ? page.playback.videoOutput : null
-            videoItem.analysisManager: page.channel ? page.channel.analysis : null
-            videoItem.previewManager: page.channel ? page.channel.preview : null
-            videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
-            videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
-        }
-
-        AudioMeters {
-            objectName: "audioMeters"
-            audioModel: page.playback ? page.playback.audioModel : null
-        }
-
-        TakeList {
-            objectName: "channelClips"
+        // The picture, its levels and the folder's clips share the height the rows below leave,
+        // so that the page fits the window it opens in.
+        RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            model: page.clipsView ? page.clipsView.takeModel : null
-            listView: true
+            spacing: 8
+
+            VideoPreview {
+                objectName: "playbackPreview"
+                Layout.fillHeight: true
+                Layout.preferredWidth: height * 16 / 9
+                Layout.maximumWidth: 384
+                Layout.maximumHeight: 216
+                Layout.alignment: Qt.AlignTop
+                videoItem.videoOutput: page.playback ? page.playback.videoOutput : null
+                videoItem.analysisManager: page.channel ? page.channel.analysis : null
+                videoItem.previewManager: page.channel ? page.channel.preview : null
+                videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
+                videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
+            }
+
+            AudioMeters {
+                objectName: "audioMeters"
+                Layout.alignment: Qt.AlignTop
+                audioModel: page.playback ? page.playback.audioModel : null
+                meterHeight: Math.min(119, parent.height)
+            }
+
+            TakeList {
+                objectName: "channelClips"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                model: page.clipsView ? page.clipsView.takeModel : null
+                listView: true
+            }
         }
 
         TransportBar {

@@ -9,7 +9,8 @@
 // aired frames: pause holds a picture, the steps move it a frame either way, a typed timecode
 // is jumped to, the in and out points set there are shown and gone to, and in the in/out loop
 // play keeps between them round and round, as the loop does between the clip's ends (the clock
-// does not wait for the picture a turn starts with, so the last one may air more than once).
+// does not wait for the picture a turn starts with, so the last one may air more than once);
+// Escape then leaves the page.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"

@@ -14,6 +14,8 @@
 #include "sdk/vcard/Rig.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -321,9 +323,23 @@ void driveTheTransportFromTheWindow(UIManager& ui)
                  [aired, tapped] { return aired->timecodes().size() > tapped->aired + kLostFrames; }});
         last = &command;
     }
+    // What the record side airs next is not kept; the window is given the keys, as a click on
+    // it gives them.
     run->steps.push_back({"the last pause holds", [aired, tapped, last] {
                               return showsTheChange(*last, aired->timecodes(), *tapped);
                           },
+                          [aired] {
+                              aired->close();
+                              programWindow()->requestActivate();
+                              return true;
+                          }});
+    run->steps.push_back({"the window has the keys", [] { return programWindow()->activeFocusItem() != nullptr; },
+                          [] {
+                              QTest::keyClick(programWindow(), Qt::Key_Escape);
+                              return true;
+                          }});
+    run->steps.push_back({"Escape leaves the playback page for the record side's",
+                          [] { return !shownItem("PlaybackView") && (shownItem("ChannelsView") || shownItem("CaptureView")); },
                           [] { return true; }});
     runSteps(ui, std::move(*run));
 }

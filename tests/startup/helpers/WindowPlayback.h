@@ -19,8 +19,9 @@
 // checked state changed, or the loop come round twice): pause, step forward twice, step back,
 // a jump to 10:00:02:10 typed in the page's field, set in, a jump to 10:00:03:00, set out, go to
 // in, go to out, the in/out loop, play, pause, the in/out loop again (off), the loop, a jump to
-// 10:00:03:20, play, pause. "taps.txt" holds a line per tap: "<button> <frames aired before it>
-// <the in and out points the page shows>".
+// 10:00:03:20, play, pause; then Escape, which leaves the page for the record side's.
+// "taps.txt" holds a line per tap: "<button> <frames aired before it> <the in and out points
+// the page shows>".
 
 #include "StripControls.h"
 
