@@ -9,8 +9,9 @@ import "Playback"
 // The playback page of the current channel: what it plays (its picture) and the state its engine
 // reports, the levels of the played clip's audio channels, the clips of the channel's current
 // folder (a selection of them is loaded in place of what plays at a tap), the transport, the jump
-// to a timecode with the playlist's in and out points, and the ways to the settings of the
-// playlist it plays, to the channel's clips and back to capture (also Escape).
+// to a timecode, the in and out points typed, played between, kept and restored, and the ways
+// to the settings of the playlist it plays, to the channel's clips and back to capture (also
+// Escape).
 Item {
     id: page
     objectName: "PlaybackView"
@@ -82,23 +83,81 @@ Item {
             playback: page.playback
         }
 
+        // The jump, and the in and out points typed: each set alone, or both and played from
+        // the one to the other; the points can be kept and brought back.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 16
+            spacing: 8
 
             TimecodeEntry {
                 objectName: "timecodeEntry"
                 playback: page.playback
+                fieldWidth: 180
+            }
+            TimecodeEntry {
+                id: typedIn
+                objectName: "inPointEntry"
+                playback: page.playback
+                fieldWidth: 180
+                caption: qsTr("in")
+                actionText: qsTr("set in")
+                jumps: false
+                fieldName: "inPointField"
+                buttonName: "setInPointButton"
+                refusalName: "inPointRefusal"
+                onEntered: page.playback.setPlaylistInPointTimecode(text)
             }
             Label {
                 objectName: "inOutPoints"
                 Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: page.playback && page.playback.isLoaded
                       ? qsTr("in %1   out %2").arg(page.playback.playlistInTimecode).arg(page.playback.playlistOutTimecode)
                       : ""
                 color: Theme.secondaryText
                 font.family: Theme.monospace
-                font.pixelSize: Theme.pixelSize
+                font.pixelSize: Theme.smallPixelSize
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            TimecodeEntry {
+                id: typedOut
+                objectName: "outPointEntry"
+                playback: page.playback
+                fieldWidth: 180
+                caption: qsTr("out")
+                actionText: qsTr("set out")
+                jumps: false
+                fieldName: "outPointField"
+                buttonName: "setOutPointButton"
+                refusalName: "outPointRefusal"
+                onEntered: page.playback.setPlaylistOutPointTimecode(text)
+            }
+            TransportButton {
+                objectName: "playInOutButton"
+                Layout.alignment: Qt.AlignTop
+                text: qsTr("play in to out")
+                enabled: typedIn.valid && typedOut.valid
+                onClicked: page.playback.playInOutButtonClicked(page.playback.startOffset(typedIn.text, false),
+                                                                page.playback.startOffset(typedOut.text, false))
+            }
+            TransportButton {
+                objectName: "backupInOutButton"
+                Layout.alignment: Qt.AlignTop
+                text: qsTr("keep points")
+                enabled: page.playback !== null && page.playback.isLoaded
+                onClicked: page.playback.backupInOut()
+            }
+            TransportButton {
+                objectName: "restoreInOutButton"
+                Layout.alignment: Qt.AlignTop
+                text: qsTr("restore points")
+                enabled: page.playback !== null && page.playback.isLoaded
+                onClicked: page.playback.restoreInOut()
             }
         }
 

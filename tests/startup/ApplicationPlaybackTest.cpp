@@ -229,4 +229,30 @@ TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
     EXPECT_EQ(taps[16].button, "goToTimecodeButton");
 }
 
+// In and out points typed on the page and played from the one to the other air exactly those
+// frames and hold the out point; an in point typed and set alone moves the page's in point.
+TEST(Application, TypedInAndOutPointsPlayExactlyTheFramesBetweenThem)
+{
+    TempFolder folder;
+    ProbeResult run;
+    ASSERT_TRUE(ranCleanly(folder, "play-in-out", run));
+
+    // What aired from the tap on: the cued picture held, then the points' frames one after the
+    // other, the out point held last.
+    std::vector<std::string> shown;
+    for (const AiredFrame& frame : airedFrames(folder / "aired.txt"))
+        if (shown.empty() || shown.back() != frame.timecode)
+            shown.push_back(frame.timecode);
+    ASSERT_FALSE(shown.empty()) << readFileText(folder / "aired.txt");
+    if (shown.front() != "10:00:01:00")
+        shown.erase(shown.begin());
+    std::vector<std::string> expected;
+    for (int n = 25; n <= 34; ++n)
+        expected.push_back(clipTimecode(n));
+    EXPECT_EQ(shown, expected) << readFileText(folder / "aired.txt");
+
+    EXPECT_EQ(readFileText(folder / "points.txt"), "played in 00:00:01:00   out 00:00:01:09\n"
+                                                   "set in 00:00:00:10   out 00:00:01:09\n");
+}
+
 } // namespace
