@@ -10,8 +10,8 @@ import "Playback"
 // reports, the levels of the played clip's audio channels, the clips of the channel's current
 // folder (a selection of them is loaded in place of what plays at a tap), the transport, the jump
 // to a timecode, the in and out points typed, played between, kept and restored, and the ways
-// to the settings of the playlist it plays, to the channel's clips and back to capture (also
-// Escape).
+// to the settings of the playlist it plays, the cue keypad, the routing of the played audio
+// to the output, the channel's clips and back to capture (also Escape).
 Item {
     id: page
     objectName: "PlaybackView"
@@ -188,6 +188,19 @@ Item {
                 text: qsTr("trim")
                 enabled: page.playback !== null && page.playback.isLoaded
                 onClicked: ui.switchToTrimView()
+            }
+            PageButton {
+                objectName: "cueKeypadButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("cue keypad")
+                enabled: page.playback !== null && page.playback.isLoaded
+                onClicked: ui.switchToCueToTimecodeView()
+            }
+            PageButton {
+                objectName: "audioOutputRoutingButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("audio out")
+                onClicked: ui.switchToPlaybackAudioOutputRouting()
             }
             PageButton {
                 objectName: "clipsButton"

@@ -230,7 +230,8 @@ TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
 }
 
 // In and out points typed on the page and played from the one to the other air exactly those
-// frames and hold the out point; an in point typed and set alone moves the page's in point.
+// frames and hold the out point; an in point typed and set alone moves the page's in point;
+// the cue keypad cues the clip to a typed timecode and the audio output routing opens.
 TEST(Application, TypedInAndOutPointsPlayExactlyTheFramesBetweenThem)
 {
     TempFolder folder;

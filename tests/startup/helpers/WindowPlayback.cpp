@@ -401,8 +401,18 @@ void playTypedPointsFromTheWindow(UIManager& ui)
                      [] { return itemText("inOutPoints").startsWith(QLatin1String("in 00:00:00:10")); },
                      [note] {
                          note("set");
-                         return true;
+                         return tap(shownItem("cueKeypadButton"));
                      }},
+                    {"the cue keypad opens", shows("CueToKeyboardView"),
+                     [] { return typeInto("timecodeField", "10:00:02:00") && tap(shownItem("goToTimecodeButton")); }},
+                    {"the clip is cued there",
+                     [playback = run->airing.channel->playback()] {
+                         return playback->clipCurrentTimecode() == QLatin1String("10:00:02:00");
+                     },
+                     tapOn("backButton")},
+                    {"the playback page is back", shows("audioOutputRoutingButton"), tapOn("audioOutputRoutingButton")},
+                    {"the audio output routing opens", shows("PlaybackAudioOutputRouting"), tapOn("backButton")},
+                    {"the playback page is back again", shows("PlaybackView"), [] { return true; }},
             });
     runSteps(ui, std::move(*run));
 }

@@ -104,7 +104,9 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0);
 void playFromTheWindow(UIManager& ui, int output = 0);
 // Selects the take the same way and types the in point 10:00:01:00 and the out point 10:00:01:09
 // into the page's fields and taps "play in to out", keeping "aired.txt" until the out point has
-// held a dozen frames; then sets the in point 10:00:00:10 typed. "points.txt" holds a line per
-// stage ("played", "set") with the points the page shows then.
+// held a dozen frames; then sets the in point 10:00:00:10 typed, opens the cue keypad and cues
+// 10:00:02:00 there, and opens the audio output routing; each page's back returns to the
+// playback page. "points.txt" holds a line per stage ("played", "set") with the points the
+// page shows then.
 void playTypedPointsFromTheWindow(UIManager& ui);
 void driveTheTransportFromTheWindow(UIManager& ui);
