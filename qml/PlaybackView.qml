@@ -68,12 +68,22 @@ Item {
                 meterHeight: Math.min(119, parent.height)
             }
 
-            TakeList {
-                objectName: "channelClips"
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                model: page.clipsView ? page.clipsView.takeModel : null
-                listView: true
+                spacing: 4
+
+                SortChoice {
+                    objectName: "channelClipsSort"
+                    model: page.clipsView ? page.clipsView.takeModel : null
+                }
+                TakeList {
+                    objectName: "channelClips"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    model: page.clipsView ? page.clipsView.takeModel : null
+                    listView: true
+                }
             }
         }
 
