@@ -17,6 +17,20 @@ Item {
     readonly property QtObject remote: channel ? channel.remote : null
     readonly property bool hasRemote: remote !== null
 
+    // Back to the channel's own page, from the close button or Escape.
+    function close() {
+        page.channel.showRemoteRecorder = false
+        if (page.channel.state !== ChannelUIManager.CaptureState && page.channel.state !== ChannelUIManager.PlaybackState)
+            page.channel.switchBack()
+    }
+    Connections {
+        target: ui
+        function onCancel() {
+            if (page.channel)
+                page.close()
+        }
+    }
+
     ColumnLayout {
         // Named after the remote view the channel's state asks for, while it asks for one.
         objectName: !page.channel ? ""
@@ -204,12 +218,7 @@ Item {
                 objectName: "remoteCloseButton"
                 Layout.preferredHeight: Theme.touchRowHeight
                 text: qsTr("close")
-                onClicked: {
-                    page.channel.showRemoteRecorder = false
-                    if (page.channel.state !== ChannelUIManager.CaptureState
-                            && page.channel.state !== ChannelUIManager.PlaybackState)
-                        page.channel.switchBack()
-                }
+                onClicked: page.close()
             }
         }
     }

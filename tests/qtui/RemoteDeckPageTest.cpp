@@ -1,7 +1,7 @@
 // The remote-deck page as the program loads it, over a fake deck: reached from the channel strip
 // of a channel that is RS-422 master, it shows the deck's connection, timecode, points and lamps,
-// its transport buttons send their commands, and it closes back to the channels page, all
-// without a QML warning.
+// its transport buttons send their commands, and it closes back to the channels page (also on
+// Escape), all without a QML warning.
 
 #include "ChannelSidesFake.h"
 #include "RemoteDeckFake.h"
@@ -138,7 +138,10 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     master.onPrerollTimeReceived(5);
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") != nullptr; }));
     EXPECT_EQ(channel->state(), ChannelUIManager::RemotePrerollSelectState);
-    click("remoteCloseButton");
+    // Escape closes it as its close button does.
+    view.requestActivate();
+    ASSERT_TRUE(processUntil([&] { return view.activeFocusItem() != nullptr; }));
+    QTest::keyClick(&view, Qt::Key_Escape);
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
     EXPECT_EQ(channel->state(), ChannelUIManager::CaptureState);
     ui.stop();
