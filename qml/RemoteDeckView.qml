@@ -7,8 +7,9 @@ import "Playback"
 import "Remote"
 
 // The external deck the current channel drives as RS-422 master: whether it answers, its
-// timecode, its in and out points, its status lamps and its transport. Each button calls the
-// channel's remote controller, which queues the command for the deck.
+// timecode, its in and out points, its status lamps, its transport, the cue to a typed timecode,
+// the preroll and the audio points of an insert. Each button calls the channel's remote
+// controller, which queues the command for the deck.
 Item {
     id: page
     objectName: "RemoteDeckView"
@@ -122,6 +123,109 @@ Item {
                 text: page.hasRemote ? qsTr("%1 s").arg(page.remote.prerollSeconds) : ""
                 color: Theme.text
                 font.pixelSize: Theme.pixelSize
+            }
+        }
+
+        // The deck cued to a typed timecode, its preroll, and the audio points of an insert.
+        RowLayout {
+            objectName: "remoteCue"
+            Layout.fillWidth: true
+            spacing: 8
+
+            TextField {
+                id: goToField
+                objectName: "remoteGoToField"
+                Layout.preferredWidth: 180
+                Layout.preferredHeight: Theme.touchRowHeight
+                enabled: page.hasRemote
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+                placeholderText: "00:00:00:00"
+                inputMethodHints: Qt.ImhPreferNumbers
+                onAccepted: page.remote.goToTC(text)
+            }
+            TransportButton {
+                objectName: "remoteGoToButton"
+                Layout.fillWidth: false
+                text: qsTr("go to")
+                enabled: page.hasRemote && goToField.text !== ""
+                onClicked: page.remote.goToTC(goToField.text)
+            }
+            StepperRow {
+                objectName: "remotePrerollChoice"
+                label: qsTr("preroll")
+                labelWidth: 70
+                valueText: page.hasRemote ? qsTr("%1 s").arg(page.remote.prerollSeconds) : ""
+                downEnabled: page.hasRemote && page.remote.prerollSeconds > 0
+                upEnabled: page.hasRemote
+                onDown: page.remote.prerollSeconds = page.remote.prerollSeconds - 1
+                onUp: page.remote.prerollSeconds = page.remote.prerollSeconds + 1
+            }
+            PageButton {
+                objectName: "remoteAskPreroll"
+                Layout.preferredHeight: Theme.touchRowHeight
+                enabled: page.hasRemote
+                text: qsTr("ask deck")
+                onClicked: page.remote.openPrerollSelectionEntry()
+            }
+        }
+
+        RowLayout {
+            objectName: "remoteAudioPoints"
+            Layout.fillWidth: true
+            spacing: 8
+
+            PageButton {
+                objectName: "remoteAudioIn"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("audio in")
+                onClicked: page.remote.setAudioIn()
+            }
+            PageButton {
+                objectName: "remoteClearAudioIn"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("clear")
+                onClicked: page.remote.clearAudioIn()
+            }
+            Label {
+                objectName: "remoteAudioInTimecode"
+                text: page.hasRemote ? page.remote.audioInTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            PageButton {
+                objectName: "remoteAudioOut"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("audio out")
+                onClicked: page.remote.setAudioOut()
+            }
+            PageButton {
+                objectName: "remoteClearAudioOut"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("clear")
+                onClicked: page.remote.clearAudioOut()
+            }
+            Label {
+                objectName: "remoteAudioOutTimecode"
+                text: page.hasRemote ? page.remote.audioOutTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PageButton {
+                objectName: "remoteStopInOutRecord"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("stop list record")
+                onClicked: page.remote.stopInOutRecord()
             }
         }
 

@@ -1,7 +1,8 @@
 // The remote-deck page as the program loads it, over a fake deck: reached from the channel strip
 // of a channel that is RS-422 master, it shows the deck's connection, timecode, points and lamps,
-// its transport buttons send their commands, and it closes back to the channels page (also on
-// Escape), all without a QML warning.
+// its transport buttons send their commands, a typed timecode cues it, the preroll steps, the
+// audio points are marked, and it closes back to the channels page (also on Escape), all
+// without a QML warning.
 
 #include "ChannelSidesFake.h"
 #include "RemoteDeckFake.h"
@@ -130,6 +131,15 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     for (const char* button : {"remotePlay", "remoteStop", "remoteRewind", "remoteMarkIn", "remotePreroll"})
         click(button);
     EXPECT_EQ(deck->sent, QStringList({"2001", "2000", "2020", "4010", "2030"}));
+
+    // A typed timecode cues the deck there; the preroll steps; the audio points are marked.
+    deck->sent.clear();
+    find("remoteGoToField")->setProperty("text", QStringLiteral("01:00:10:00"));
+    click("remoteGoToButton");
+    ASSERT_EQ(remote->prerollSeconds(), 5);
+    for (const char* button : {"remotePrerollChoiceUp", "remoteAudioIn", "remoteAudioOut"})
+        click(button);
+    EXPECT_EQ(deck->sent, QStringList({"2431 01:00:10:00", "4431 6", "4012", "4013"}));
 
     click("remoteCloseButton");
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
