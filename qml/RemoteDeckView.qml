@@ -8,8 +8,8 @@ import "Remote"
 
 // The external deck the current channel drives as RS-422 master: whether it answers, its
 // timecode, its in and out points, its status lamps, its transport, the cue to a typed timecode,
-// the preroll and the audio points of an insert. Each button calls the channel's remote
-// controller, which queues the command for the deck.
+// the preroll and the audio points and channels of an insert. Each button calls the channel's
+// remote controller, which queues the command for the deck.
 Item {
     id: page
     objectName: "RemoteDeckView"
@@ -226,6 +226,58 @@ Item {
                 enabled: page.hasRemote
                 text: qsTr("stop list record")
                 onClicked: page.remote.stopInOutRecord()
+            }
+        }
+
+        // The deck's audio channels an insert overwrites, sent to the deck at each tap, and the
+        // routing of the insert's audio.
+        RowLayout {
+            objectName: "remoteInsertAudio"
+            Layout.fillWidth: true
+            spacing: 4
+
+            Label {
+                text: qsTr("insert audio")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.smallPixelSize
+            }
+            // The deck's channels and its choice, read as the page opens and as the deck
+            // reports another.
+            Component.onCompleted: {
+                if (page.hasRemote)
+                    page.remote.audioChannelsModel.updateModel()
+            }
+            Connections {
+                target: page.remote
+                function onDeviceTypeChanged() { target.audioChannelsModel.updateModel() }
+                function onEditPresetStatusChanged() { target.audioChannelsModel.updateModel() }
+            }
+            Repeater {
+                model: page.hasRemote ? page.remote.audioChannelsModel : null
+
+                PageButton {
+                    objectName: "remoteInsertAudio" + (index + 1)
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: Theme.rowHeight
+                    text: "A" + (index + 1)
+                    enabled: model.isEnabled
+                    checked: model.isActive
+                    // The model makes its rows anew on the click, this button among them.
+                    onClicked: {
+                        const remote = page.remote
+                        remote.audioChannelsModel.handleClickByIndex(index)
+                        remote.setInsertAudioStatus()
+                    }
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PageButton {
+                objectName: "remoteInsertAudioRouting"
+                Layout.preferredHeight: Theme.rowHeight
+                text: qsTr("audio routing")
+                onClicked: ui.switchToInsertAudioRoutingView()
             }
         }
 

@@ -1,8 +1,9 @@
 // The remote-deck page as the program loads it, over a fake deck: reached from the channel strip
 // of a channel that is RS-422 master, it shows the deck's connection, timecode, points and lamps,
 // its transport buttons send their commands, a typed timecode cues it, the preroll steps, the
-// audio points are marked, and it closes back to the channels page (also on Escape), all
-// without a QML warning.
+// audio points are marked, the deck audio channels an insert overwrites are chosen among those
+// the deck has, and it closes back to the channels page (also on Escape), all without a QML
+// warning.
 
 #include "ChannelSidesFake.h"
 #include "RemoteDeckFake.h"
@@ -76,6 +77,7 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     deck->setBit(1, 5);
     deck->setBit(7, 4);
     deck->current = TessarayTimecode(1, 2, 3, 4, false, 25).value();
+    deck->channelCount = 4;
     deck->points[0] = {true, TessarayTimecode(1, 0, 0, 0, false, 25).value()};
     deck->points[1] = {true, TessarayTimecode(1, 0, 30, 0, false, 25).value()};
     master.onMasterStarted();
@@ -140,6 +142,13 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     for (const char* button : {"remotePrerollChoiceUp", "remoteAudioIn", "remoteAudioOut"})
         click(button);
     EXPECT_EQ(deck->sent, QStringList({"2431 01:00:10:00", "4431 6", "4012", "4013"}));
+    // An insert overwrites the deck audio channels chosen, of those the deck has.
+    deck->sent.clear();
+    click("remoteInsertAudio2");
+    click("remoteInsertAudio4");
+    EXPECT_EQ(deck->sent, QStringList({"4130 audio 1", "4130 audio 1,3"}));
+    EXPECT_TRUE(find("remoteInsertAudio4")->property("checked").toBool());
+    EXPECT_FALSE(find("remoteInsertAudio5")->isEnabled());
 
     click("remoteCloseButton");
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
