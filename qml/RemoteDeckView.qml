@@ -270,6 +270,26 @@ Item {
                     }
                 }
             }
+            PageButton {
+                objectName: "remoteInsertAudioAll"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("all")
+                onClicked: {
+                    page.remote.audioChannelsModel.allOn()
+                    page.remote.setInsertAudioStatus()
+                }
+            }
+            PageButton {
+                objectName: "remoteInsertAudioNone"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("none")
+                onClicked: {
+                    page.remote.audioChannelsModel.allOff()
+                    page.remote.setInsertAudioStatus()
+                }
+            }
             Item {
                 Layout.fillWidth: true
             }

@@ -149,6 +149,9 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     EXPECT_EQ(deck->sent, QStringList({"4130 audio 1", "4130 audio 1,3"}));
     EXPECT_TRUE(find("remoteInsertAudio4")->property("checked").toBool());
     EXPECT_FALSE(find("remoteInsertAudio5")->isEnabled());
+    click("remoteInsertAudioAll");
+    click("remoteInsertAudioNone");
+    EXPECT_EQ(deck->sent.mid(2), QStringList({"4130 audio 0,1,2,3", "4130 audio "}));
 
     click("remoteCloseButton");
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
