@@ -7,8 +7,9 @@ import "Playback"
 import "Remote"
 
 // The external deck the current channel drives as RS-422 master: whether it answers, its
-// timecode, its in and out points, its status lamps and its transport. Each button calls the
-// channel's remote controller, which queues the command for the deck.
+// timecode, its in and out points, its status lamps, its transport, the cue to a typed timecode,
+// the preroll and the audio points and channels of an insert. Each button calls the channel's
+// remote controller, which queues the command for the deck.
 Item {
     id: page
     objectName: "RemoteDeckView"
@@ -16,6 +17,20 @@ Item {
     property ChannelUIManager channel: null
     readonly property QtObject remote: channel ? channel.remote : null
     readonly property bool hasRemote: remote !== null
+
+    // Back to the channel's own page, from the close button or Escape.
+    function close() {
+        page.channel.showRemoteRecorder = false
+        if (page.channel.state !== ChannelUIManager.CaptureState && page.channel.state !== ChannelUIManager.PlaybackState)
+            page.channel.switchBack()
+    }
+    Connections {
+        target: ui
+        function onCancel() {
+            if (page.channel)
+                page.close()
+        }
+    }
 
     ColumnLayout {
         // Named after the remote view the channel's state asks for, while it asks for one.
@@ -108,6 +123,181 @@ Item {
                 text: page.hasRemote ? qsTr("%1 s").arg(page.remote.prerollSeconds) : ""
                 color: Theme.text
                 font.pixelSize: Theme.pixelSize
+            }
+        }
+
+        // The deck cued to a typed timecode, its preroll, and the audio points of an insert.
+        RowLayout {
+            objectName: "remoteCue"
+            Layout.fillWidth: true
+            spacing: 8
+
+            TextField {
+                id: goToField
+                objectName: "remoteGoToField"
+                Layout.preferredWidth: 180
+                Layout.preferredHeight: Theme.touchRowHeight
+                enabled: page.hasRemote
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+                placeholderText: "00:00:00:00"
+                inputMethodHints: Qt.ImhPreferNumbers
+                onAccepted: page.remote.goToTC(text)
+            }
+            TransportButton {
+                objectName: "remoteGoToButton"
+                Layout.fillWidth: false
+                text: qsTr("go to")
+                enabled: page.hasRemote && goToField.text !== ""
+                onClicked: page.remote.goToTC(goToField.text)
+            }
+            StepperRow {
+                objectName: "remotePrerollChoice"
+                label: qsTr("preroll")
+                labelWidth: 70
+                valueText: page.hasRemote ? qsTr("%1 s").arg(page.remote.prerollSeconds) : ""
+                downEnabled: page.hasRemote && page.remote.prerollSeconds > 0
+                upEnabled: page.hasRemote
+                onDown: page.remote.prerollSeconds = page.remote.prerollSeconds - 1
+                onUp: page.remote.prerollSeconds = page.remote.prerollSeconds + 1
+            }
+            PageButton {
+                objectName: "remoteAskPreroll"
+                Layout.preferredHeight: Theme.touchRowHeight
+                enabled: page.hasRemote
+                text: qsTr("ask deck")
+                onClicked: page.remote.openPrerollSelectionEntry()
+            }
+        }
+
+        RowLayout {
+            objectName: "remoteAudioPoints"
+            Layout.fillWidth: true
+            spacing: 8
+
+            PageButton {
+                objectName: "remoteAudioIn"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("audio in")
+                onClicked: page.remote.setAudioIn()
+            }
+            PageButton {
+                objectName: "remoteClearAudioIn"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("clear")
+                onClicked: page.remote.clearAudioIn()
+            }
+            Label {
+                objectName: "remoteAudioInTimecode"
+                text: page.hasRemote ? page.remote.audioInTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            PageButton {
+                objectName: "remoteAudioOut"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("audio out")
+                onClicked: page.remote.setAudioOut()
+            }
+            PageButton {
+                objectName: "remoteClearAudioOut"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("clear")
+                onClicked: page.remote.clearAudioOut()
+            }
+            Label {
+                objectName: "remoteAudioOutTimecode"
+                text: page.hasRemote ? page.remote.audioOutTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PageButton {
+                objectName: "remoteStopInOutRecord"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("stop list record")
+                onClicked: page.remote.stopInOutRecord()
+            }
+        }
+
+        // The deck's audio channels an insert overwrites, sent to the deck at each tap, and the
+        // routing of the insert's audio.
+        RowLayout {
+            objectName: "remoteInsertAudio"
+            Layout.fillWidth: true
+            spacing: 4
+
+            Label {
+                text: qsTr("insert audio")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.smallPixelSize
+            }
+            // The deck's channels and its choice, read as the page opens and as the deck
+            // reports another.
+            Component.onCompleted: {
+                if (page.hasRemote)
+                    page.remote.audioChannelsModel.updateModel()
+            }
+            Connections {
+                target: page.remote
+                function onDeviceTypeChanged() { target.audioChannelsModel.updateModel() }
+                function onEditPresetStatusChanged() { target.audioChannelsModel.updateModel() }
+            }
+            Repeater {
+                model: page.hasRemote ? page.remote.audioChannelsModel : null
+
+                PageButton {
+                    objectName: "remoteInsertAudio" + (index + 1)
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: Theme.rowHeight
+                    text: "A" + (index + 1)
+                    enabled: model.isEnabled
+                    checked: model.isActive
+                    // The model makes its rows anew on the click, this button among them.
+                    onClicked: {
+                        const remote = page.remote
+                        remote.audioChannelsModel.handleClickByIndex(index)
+                        remote.setInsertAudioStatus()
+                    }
+                }
+            }
+            PageButton {
+                objectName: "remoteInsertAudioAll"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("all")
+                onClicked: {
+                    page.remote.audioChannelsModel.allOn()
+                    page.remote.setInsertAudioStatus()
+                }
+            }
+            PageButton {
+                objectName: "remoteInsertAudioNone"
+                Layout.preferredHeight: Theme.rowHeight
+                enabled: page.hasRemote
+                text: qsTr("none")
+                onClicked: {
+                    page.remote.audioChannelsModel.allOff()
+                    page.remote.setInsertAudioStatus()
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PageButton {
+                objectName: "remoteInsertAudioRouting"
+                Layout.preferredHeight: Theme.rowHeight
+                text: qsTr("audio routing")
+                onClicked: ui.switchToInsertAudioRoutingView()
             }
         }
 
@@ -204,12 +394,7 @@ Item {
                 objectName: "remoteCloseButton"
                 Layout.preferredHeight: Theme.touchRowHeight
                 text: qsTr("close")
-                onClicked: {
-                    page.channel.showRemoteRecorder = false
-                    if (page.channel.state !== ChannelUIManager.CaptureState
-                            && page.channel.state !== ChannelUIManager.PlaybackState)
-                        page.channel.switchBack()
-                }
+                onClicked: page.close()
             }
         }
     }

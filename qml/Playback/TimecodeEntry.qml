@@ -8,7 +8,8 @@ import "Timecode.js" as Timecode
 // frame count at the playlist's base to the playback manager. A text that is no timecode is
 // refused on the line below, and nothing moves. Any object with the playback manager's
 // isLoaded, timebase, playlistIsDropTimecode and goToTimecode(frames) can take the count, under
-// its own caption and button text.
+// its own caption and button text; one that does not jump (`jumps` false) hands the count and
+// the text to its owner through `entered` instead.
 ColumnLayout {
     id: entry
 
@@ -18,6 +19,16 @@ ColumnLayout {
     property string actionText: qsTr("go")
     // The typed text, for a keypad that types it.
     property alias text: field.text
+    property int fieldWidth: 220
+    // The names of the field, the button and the refusal line, for a page with several entries.
+    property string fieldName: "timecodeField"
+    property string buttonName: "goToTimecodeButton"
+    property string refusalName: "timecodeRefusal"
+    property bool jumps: true
+    // The typed text reads as a timecode (nothing typed reads as none).
+    readonly property bool valid: loaded && field.text !== ""
+                                  && Timecode.framesOf(field.text, playback.timebase, playback.playlistIsDropTimecode) >= 0
+    signal entered(int frames, string text)
     readonly property bool loaded: playback !== null && playback.isLoaded
 
     spacing: 4
@@ -32,8 +43,8 @@ ColumnLayout {
         }
         TextField {
             id: field
-            objectName: "timecodeField"
-            Layout.preferredWidth: 220
+            objectName: entry.fieldName
+            Layout.preferredWidth: entry.fieldWidth
             Layout.preferredHeight: Theme.touchRowHeight
             enabled: entry.loaded
             font.family: Theme.monospace
@@ -44,7 +55,7 @@ ColumnLayout {
             onAccepted: entry.go()
         }
         TransportButton {
-            objectName: "goToTimecodeButton"
+            objectName: entry.buttonName
             Layout.fillWidth: false
             text: entry.actionText
             enabled: entry.loaded && field.text !== ""
@@ -53,7 +64,7 @@ ColumnLayout {
     }
     Label {
         id: refusal
-        objectName: "timecodeRefusal"
+        objectName: entry.refusalName
         visible: text !== ""
         color: Theme.error
         font.pixelSize: Theme.smallPixelSize
@@ -65,6 +76,9 @@ ColumnLayout {
             refusal.text = qsTr("%1 is no timecode at %2 frames a second").arg(field.text).arg(entry.playback.timebase)
             return
         }
-        entry.playback.goToTimecode(frames)
+        if (entry.jumps)
+            entry.playback.goToTimecode(frames)
+        else
+            entry.entered(frames, field.text)
     }
 }

@@ -48,6 +48,12 @@ Item {
             Layout.fillHeight: true
             spacing: 8
 
+            SortChoice {
+                objectName: "playlistSort"
+                model: page.playlistModel
+                keys: ["name", "created", "duration"]
+            }
+
             PlaylistList {
                 objectName: "playlistList"
                 Layout.fillWidth: true

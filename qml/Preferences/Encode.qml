@@ -34,16 +34,17 @@ Item {
         contentHeight: content.implicitHeight
         clip: true
 
+        // Spaced so that every row fits a window 600 pixels high.
         ColumnLayout {
             id: content
-            spacing: 12
+            spacing: 8
 
             RowLayout {
                 spacing: 16
 
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
-                    spacing: 12
+                    spacing: 8
 
                     SettingChoiceList {
                         objectName: "encodeCodecList"
@@ -58,8 +59,8 @@ Item {
                         title: qsTr("quality")
                         choices: page.encoder ? page.encoder.qualities : null
                         rowPrefix: "encodeQuality_"
-                        columns: 2
-                        buttonWidth: Theme.buttonWidth + 42
+                        // As wide as the codecs above, so that ProRes's five take two rows.
+                        columns: 3
                         maximumHeight: Theme.touchRowHeight * 2 + 4
                     }
                 }
@@ -76,7 +77,7 @@ Item {
 
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
-                    spacing: 12
+                    spacing: 8
 
                     SettingChoiceList {
                         objectName: "encodeWriteModeList"

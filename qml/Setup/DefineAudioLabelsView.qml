@@ -61,8 +61,10 @@ Item {
                 }
             }
 
+            // The labels' names take the width the window leaves them.
             GridLayout {
                 Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
                 enabled: page.project !== null
                 columns: 2
                 columnSpacing: 24
@@ -74,6 +76,7 @@ Item {
                     model: page.userLabels.length
 
                     RowLayout {
+                        Layout.fillWidth: true
                         ProxyAudioLabel {
                             id: user
                             label: page.userLabels[index]
@@ -98,7 +101,9 @@ Item {
                         TextField {
                             id: fullField
                             objectName: "userAudioLabelFull" + index
-                            Layout.preferredWidth: Theme.buttonWidth * 2
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: Theme.buttonWidth
+                            Layout.maximumWidth: Theme.buttonWidth * 2
                             Layout.preferredHeight: Theme.rowHeight
                             font.pixelSize: Theme.pixelSize
                             placeholderText: qsTr("name")

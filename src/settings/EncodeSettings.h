@@ -345,6 +345,8 @@ private:
     int32_t resolutionInEffect() const;
     // The qualities this encoder offers for `codec` with the present input.
     std::vector<int32_t> offeredQualities(int32_t codec) const;
+    // The quality that replaces an active one no longer offered; -1 when none is.
+    int32_t fallbackQuality() const;
     bool acceptsQuality(int32_t codec, int32_t quality) const;
     // Whether `wrapper` carries `codec` at `quality` with the present input and is writable.
     bool carries(int32_t wrapper, int32_t codec, int32_t quality) const;

@@ -246,6 +246,20 @@ void EncodeSettings::setActiveQuality(int32_t code)
         storeAndNotify(this, m_activeQuality, code, &EncodeSettings::activeQualityChanged);
 }
 
+int32_t EncodeSettings::fallbackQuality() const
+{
+    if (m_qualities.empty())
+        return -1;
+    // The last offered quality, but a 4:4:4 one only on an RGB input: on a 4:2:2 input it would
+    // record colour detail the picture does not have at a multiple of the size.
+    const int32_t pixelFormat = m_input->activePixelFormat();
+    const bool rgbInput = pixelFormat == TsyPixelFormat::RGB10 || pixelFormat == TsyPixelFormat::RGB12;
+    const auto chosen = std::find_if(m_qualities.rbegin(), m_qualities.rend(), [rgbInput](int32_t quality) {
+        return rgbInput || !isOneOf(quality, {kProRes4444, kDnx444});
+    });
+    return chosen != m_qualities.rend() ? *chosen : m_qualities.back();
+}
+
 void EncodeSettings::initQualities()
 {
     m_qualities = offeredQualities(m_activeCodec);
@@ -254,8 +268,7 @@ void EncodeSettings::initQualities()
         storeAndNotify(this, m_activeQuality, kProRes4444, &EncodeSettings::activeQualityChanged);
     const bool inPlace = offers(m_qualities, m_activeQuality) || (m_activeQuality == -1 && m_qualities.empty());
     if (!inPlace)
-        storeAndNotify(this, m_activeQuality, m_qualities.empty() ? -1 : m_qualities.back(),
-                       &EncodeSettings::activeQualityChanged);
+        storeAndNotify(this, m_activeQuality, fallbackQuality(), &EncodeSettings::activeQualityChanged);
     emit supportedQualitiesChanged();
 }
 

@@ -12,6 +12,8 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +60,9 @@ TEST(ChannelClipManagerTest, TheChannelsDeleteLastTakesDeletesTheTakesRecordedLa
     const TYDbTakeInfo last = rig.addTake(folder, "last.mov");
     clips.onRecordStarted();
     clips.addRecordedTake(last.id, false);
+    // The reload the channel's start asked for runs first.
+    QCoreApplication::processEvents();
+    record.calls.clear();
 
     emit channel->deleteLastTakes();
     EXPECT_EQ(clips.processMode(), ClipManager::deleting);

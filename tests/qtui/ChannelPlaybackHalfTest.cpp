@@ -25,6 +25,8 @@
 #include <QQmlExpression>
 #include <QSignalSpy>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -192,6 +194,7 @@ TEST(ChannelPlaybackHalfTest, TheChannelFollowsItsPlaybackManager)
     // shares the output.
     rig.fake.calls.clear();
     emit playback.usePsfChanged();
+    QCoreApplication::processEvents();
     EXPECT_EQ(rig.fake.calls, (std::vector<std::string>{"capture.unload", "capture.load"}));
 
     // The record side asks the channel for the clip start of what it plays: nothing is loaded.

@@ -12,6 +12,7 @@
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/Prefs.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,8 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
             row.given(rig.fake);
         QSignalSpy stateChanges(rig.channel.get(), &Channel::stateChanged);
         row.operation(*rig.channel);
+        // A reload the change asked for runs once the event loop comes round.
+        QCoreApplication::processEvents();
         EXPECT_EQ(rig.fake.calls, row.calls);
         EXPECT_EQ(rig.channel->state(), row.state);
         EXPECT_EQ(stateChanges.count(), row.emitted ? 1 : 0);
@@ -243,7 +246,7 @@ TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
         bool paused;
         Calls calls;
     } rows[] = {
-        {false, false, {"capture.unload", "capture.load", "capture.updateInsertSettings"}},
+        {false, false, {"capture.updateInsertSettings", "capture.unload", "capture.load"}},
         {true, false, {}},
         {false, true, {}},
     };
@@ -252,8 +255,11 @@ TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
         ChannelRig rig;
         rig.fake.recording = row.recording;
         rig.fake.recPaused = row.paused;
-        rig.channel->updateInput();
+        // The changes one choice makes reload the record side once, when the event loop comes round.
+        for (int change = 0; change < 3; ++change)
+            rig.channel->updateInput();
         rig.channel->updateInsertSettings();
+        QCoreApplication::processEvents();
         EXPECT_EQ(rig.fake.calls, row.calls);
     }
 }

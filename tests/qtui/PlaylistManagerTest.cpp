@@ -3,6 +3,7 @@
 
 #include "ClipManagerRig.h"
 
+#include "../support/RunTool.h"
 #include "BayDrives.h"
 #include "GuiTestSupport.h"
 #include "PlaylistTaskWait.h"
@@ -234,6 +235,9 @@ TEST_F(PlaylistManagerTest, RenameMovesTheFileAndTheRowAndRefusesWhatWouldReplac
     EXPECT_EQ(sqlite("select name from playlists order by id"), "late\nnews\n");
     EXPECT_FALSE(fs::exists(cpl("show")));
     EXPECT_TRUE(fs::exists(cpl("late")));
+    // The file names the playlist by its new name, and keeps its clip.
+    EXPECT_EQ(runTool("xmllint --xpath 'string(/tessaray/playlist/name)' " + shellQuote(cpl("late"))), "late\n");
+    EXPECT_EQ(runTool("xmllint --xpath 'count(/tessaray/playlist/clips/clip)' " + shellQuote(cpl("late"))), "1\n");
     EXPECT_EQ(listed(), (std::vector<std::string>{"late", "news"}));
     EXPECT_EQ(roleTexts(*qobject_cast<QAbstractItemModel*>(view.playlistModel()), ListRole::Name),
               (std::vector<std::string>{"late", "news"}));

@@ -2,7 +2,9 @@
 #include "qtui/ui/QmlPopupNotifier.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/models/AudioChannelModel.h"
+#include "qtui/ui/models/ListRoles.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
+#include "qtui/ui/models/SortControllerProxyModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 
 #include "filter/TessarayAudioStats.h"
@@ -17,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <functional>
@@ -328,5 +331,56 @@ TEST_F(QmlComponentsTest, TheTimecodeJumpHandsTheTypedTimecodesFrameCountToThePl
             EXPECT_FALSE(refusal->isVisible());
         }
     }
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}
+
+// The sorting of a list, tapped as the operator does: a key sorts the list the page shows by it
+// and is checked, the order button turns the order round, and another key keeps that order.
+TEST_F(QmlComponentsTest, TheSortChoiceSortsTheListByTheKeyTappedInTheOrderChosen)
+{
+    QStandardItemModel takes;
+    const struct {
+        const char* name;
+        int duration;
+    } rows[] = {{"b.mov", 30}, {"a.mov", 10}, {"C.mov", 20}};
+    for (const auto& row : rows) {
+        auto* item = new QStandardItem;
+        item->setData(QString::fromLatin1(row.name), ListRole::Name);
+        item->setData(row.duration, ListRole::Duration);
+        takes.appendRow(item);
+    }
+    SortControllerProxyModel proxy;
+    proxy.setSourceModel(&takes);
+    const auto shown = [&proxy] {
+        std::string names;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            names += proxy.index(row, 0).data(ListRole::Name).toString().toStdString() + " ";
+        return names;
+    };
+    QQuickView view(&engine, nullptr);
+    view.setInitialProperties({{"model", QVariant::fromValue<QObject*>(&proxy)}});
+    view.setSource(QUrl::fromLocalFile(kComponents + "SortChoice.qml"));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    // The repeated buttons are the row's items, not its children.
+    const auto button = [&view](const char* name) -> QQuickItem* {
+        for (QQuickItem* item : view.rootObject()->childItems())
+            if (item->objectName() == QLatin1String(name))
+                return item;
+        return nullptr;
+    };
+    ASSERT_TRUE(button("sortBy_name") && button("sortBy_duration") && button("sortOrderButton"));
+
+    layOut(view);
+    click(view, button("sortBy_name"));
+    EXPECT_EQ(shown(), "a.mov b.mov C.mov ");
+    EXPECT_TRUE(button("sortBy_name")->property("checked").toBool());
+    EXPECT_FALSE(button("sortBy_duration")->property("checked").toBool());
+    click(view, button("sortOrderButton"));
+    EXPECT_EQ(shown(), "C.mov b.mov a.mov ");
+    EXPECT_EQ(button("sortOrderButton")->property("text").toString(), "descending");
+    click(view, button("sortBy_duration"));
+    EXPECT_EQ(shown(), "b.mov C.mov a.mov ");
+    EXPECT_TRUE(button("sortBy_duration")->property("checked").toBool());
     EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
 }

@@ -1,7 +1,9 @@
 // The remote-deck page as the program loads it, over a fake deck: reached from the channel strip
 // of a channel that is RS-422 master, it shows the deck's connection, timecode, points and lamps,
-// its transport buttons send their commands, and it closes back to the channels page, all
-// without a QML warning.
+// its transport buttons send their commands, a typed timecode cues it, the preroll steps, the
+// audio points are marked, the deck audio channels an insert overwrites are chosen among those
+// the deck has, and it closes back to the channels page (also on Escape), all without a QML
+// warning.
 
 #include "ChannelSidesFake.h"
 #include "RemoteDeckFake.h"
@@ -75,6 +77,7 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     deck->setBit(1, 5);
     deck->setBit(7, 4);
     deck->current = TessarayTimecode(1, 2, 3, 4, false, 25).value();
+    deck->channelCount = 4;
     deck->points[0] = {true, TessarayTimecode(1, 0, 0, 0, false, 25).value()};
     deck->points[1] = {true, TessarayTimecode(1, 0, 30, 0, false, 25).value()};
     master.onMasterStarted();
@@ -131,6 +134,25 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
         click(button);
     EXPECT_EQ(deck->sent, QStringList({"2001", "2000", "2020", "4010", "2030"}));
 
+    // A typed timecode cues the deck there; the preroll steps; the audio points are marked.
+    deck->sent.clear();
+    find("remoteGoToField")->setProperty("text", QStringLiteral("01:00:10:00"));
+    click("remoteGoToButton");
+    ASSERT_EQ(remote->prerollSeconds(), 5);
+    for (const char* button : {"remotePrerollChoiceUp", "remoteAudioIn", "remoteAudioOut"})
+        click(button);
+    EXPECT_EQ(deck->sent, QStringList({"2431 01:00:10:00", "4431 6", "4012", "4013"}));
+    // An insert overwrites the deck audio channels chosen, of those the deck has.
+    deck->sent.clear();
+    click("remoteInsertAudio2");
+    click("remoteInsertAudio4");
+    EXPECT_EQ(deck->sent, QStringList({"4130 audio 1", "4130 audio 1,3"}));
+    EXPECT_TRUE(find("remoteInsertAudio4")->property("checked").toBool());
+    EXPECT_FALSE(find("remoteInsertAudio5")->isEnabled());
+    click("remoteInsertAudioAll");
+    click("remoteInsertAudioNone");
+    EXPECT_EQ(deck->sent.mid(2), QStringList({"4130 audio 0,1,2,3", "4130 audio "}));
+
     click("remoteCloseButton");
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
     EXPECT_FALSE(channel->showRemoteRecorder());
@@ -138,7 +160,10 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     master.onPrerollTimeReceived(5);
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") != nullptr; }));
     EXPECT_EQ(channel->state(), ChannelUIManager::RemotePrerollSelectState);
-    click("remoteCloseButton");
+    // Escape closes it as its close button does.
+    view.requestActivate();
+    ASSERT_TRUE(processUntil([&] { return view.activeFocusItem() != nullptr; }));
+    QTest::keyClick(&view, Qt::Key_Escape);
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));
     EXPECT_EQ(channel->state(), ChannelUIManager::CaptureState);
     ui.stop();

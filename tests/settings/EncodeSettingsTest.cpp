@@ -147,7 +147,10 @@ TEST_F(EncodeSettingsTest, ANewCodecRebuildsQualitiesConverterResolutionsAndWrap
     log.names.clear();
     encoder.setActiveCodec(ProRes);
     EXPECT_EQ(log.names, (std::vector<std::string>{"wrappers", "quality", "qualities", "wrappers", "codec"}));
-    EXPECT_EQ(encoder.activeQuality(), encoder.supportedQualities().back());
+    // The last quality offered, but the 4:4:4 one only for an RGB input.
+    const std::vector<int32_t>& offered = encoder.supportedQualities();
+    ASSERT_EQ(offered.back(), kProRes4444);
+    EXPECT_EQ(encoder.activeQuality(), offered[offered.size() - 2]);
 }
 
 TEST_F(EncodeSettingsTest, AQualityNoLongerOfferedFallsBackToTheLastOfferedOne)

@@ -9,7 +9,8 @@
 // aired frames: pause holds a picture, the steps move it a frame either way, a typed timecode
 // is jumped to, the in and out points set there are shown and gone to, and in the in/out loop
 // play keeps between them round and round, as the loop does between the clip's ends (the clock
-// does not wait for the picture a turn starts with, so the last one may air more than once).
+// does not wait for the picture a turn starts with, so the last one may air more than once);
+// Escape then leaves the page.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -226,6 +227,33 @@ TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
             EXPECT_EQ(paused[i], paused.back());
     }
     EXPECT_EQ(taps[16].button, "goToTimecodeButton");
+}
+
+// In and out points typed on the page and played from the one to the other air exactly those
+// frames and hold the out point; an in point typed and set alone moves the page's in point;
+// the cue keypad cues the clip to a typed timecode and the audio output routing opens.
+TEST(Application, TypedInAndOutPointsPlayExactlyTheFramesBetweenThem)
+{
+    TempFolder folder;
+    ProbeResult run;
+    ASSERT_TRUE(ranCleanly(folder, "play-in-out", run));
+
+    // What aired from the tap on: the cued picture held, then the points' frames one after the
+    // other, the out point held last.
+    std::vector<std::string> shown;
+    for (const AiredFrame& frame : airedFrames(folder / "aired.txt"))
+        if (shown.empty() || shown.back() != frame.timecode)
+            shown.push_back(frame.timecode);
+    ASSERT_FALSE(shown.empty()) << readFileText(folder / "aired.txt");
+    if (shown.front() != "10:00:01:00")
+        shown.erase(shown.begin());
+    std::vector<std::string> expected;
+    for (int n = 25; n <= 34; ++n)
+        expected.push_back(clipTimecode(n));
+    EXPECT_EQ(shown, expected) << readFileText(folder / "aired.txt");
+
+    EXPECT_EQ(readFileText(folder / "points.txt"), "played in 00:00:01:00   out 00:00:01:09\n"
+                                                   "set in 00:00:00:10   out 00:00:01:09\n");
 }
 
 } // namespace

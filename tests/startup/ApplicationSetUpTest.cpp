@@ -35,6 +35,15 @@ int soundChannels(const std::string& file)
     return channels;
 }
 
+// How often `text` holds `part`.
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 } // namespace touchsetup
 } // namespace
 
@@ -51,6 +60,9 @@ TEST(Application, TheSetupPagesSetATakeUpByTouch)
 
     ASSERT_TRUE(ranWell(folder, {"set-up-by-touch", "local_disk_e", "touchtake"}));
     ASSERT_EQ(readFileText(folder / "set-up.txt"), "done\n");
+    // Each choice reloads the channel's record side once, however many settings it changes
+    // in turn: the start and the dozen choices of the run load it no more often than that.
+    EXPECT_LE(countOf(probeLogText(folder), "Loading parameters"), 13);
     // The H.264 proxy holds the frames of its look-ahead unwritten, so the master alone paces the
     // card's clock.
     ASSERT_TRUE(ranWell(folder, {"record-input", "100", "1"}));

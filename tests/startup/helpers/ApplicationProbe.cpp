@@ -102,6 +102,10 @@
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> play-in-out
+//                                       the same, then plays between typed in and out points
+//                                       and sets another typed in point (WindowPlayback.h)
+//                                       and quits
 //   ApplicationProbe <folder> play-jog  the same, then cues the clip from the window and lets the
 //                                       jog/shuttle keypad's replay file play it
 //                                       (KeypadPlayback.h) and quits
@@ -334,6 +338,8 @@ int main(int argc, char** argv)
             return driveARemoteDeck(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
+        if (mode == "play-in-out")
+            return playTypedPointsFromTheWindow(ui);
         if (mode == "play-jog")
             return playFromTheKeypad(ui);
         if (mode == "quit")

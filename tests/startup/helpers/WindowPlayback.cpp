@@ -14,6 +14,8 @@
 #include "sdk/vcard/Rig.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -321,9 +323,96 @@ void driveTheTransportFromTheWindow(UIManager& ui)
                  [aired, tapped] { return aired->timecodes().size() > tapped->aired + kLostFrames; }});
         last = &command;
     }
+    // What the record side airs next is not kept; the window is given the keys, as a click on
+    // it gives them.
     run->steps.push_back({"the last pause holds", [aired, tapped, last] {
                               return showsTheChange(*last, aired->timecodes(), *tapped);
                           },
+                          [aired] {
+                              aired->close();
+                              programWindow()->requestActivate();
+                              return true;
+                          }});
+    run->steps.push_back({"the window has the keys", [] { return programWindow()->activeFocusItem() != nullptr; },
+                          [] {
+                              QTest::keyClick(programWindow(), Qt::Key_Escape);
+                              return true;
+                          }});
+    run->steps.push_back({"Escape leaves the playback page for the record side's",
+                          [] { return !shownItem("PlaybackView") && (shownItem("ChannelsView") || shownItem("CaptureView")); },
                           [] { return true; }});
+    runSteps(ui, std::move(*run));
+}
+
+namespace {
+
+// Types `text` into the shown field of that name.
+bool typeInto(const char* field, const char* text)
+{
+    QQuickItem* item = shownItem(field);
+    return item && item->setProperty("text", QString::fromLatin1(text));
+}
+
+// The output has held one picture for the last frames it aired.
+bool holds(const std::vector<std::string>& timecodes, const std::string& picture)
+{
+    if (timecodes.size() < kSettleFrames)
+        return false;
+    for (size_t i = timecodes.size() - kSettleFrames; i < timecodes.size(); ++i)
+        if (timecodes[i] != picture)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void playTypedPointsFromTheWindow(UIManager& ui)
+{
+    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    if (!run)
+        return;
+    const std::shared_ptr<AiredToDisk> aired = run->airing.aired;
+    auto points = std::make_shared<std::string>();
+    const auto note = [points](const char* step) {
+        *points += std::string(step) + " " + itemText("inOutPoints").toStdString() + "\n";
+        writeResultFile("points.txt", *points);
+    };
+    run->steps.insert(
+            run->steps.end(),
+            {
+                    {"the in and out points can be typed", shows("playInOutButton"),
+                     [] { return typeInto("inPointField", "10:00:01:00") && typeInto("outPointField", "10:00:01:09"); }},
+                    {"play in to out can be tapped",
+                     [] {
+                         QQuickItem* button = shownItem("playInOutButton");
+                         return button && button->isEnabled();
+                     },
+                     [aired] {
+                         aired->arm(false);
+                         return tap(shownItem("playInOutButton"));
+                     }},
+                    {"the out point holds", [aired] { return holds(aired->timecodes(), "10:00:01:09"); },
+                     [aired, note] {
+                         aired->close();
+                         note("played");
+                         return typeInto("inPointField", "10:00:00:10") && tap(shownItem("setInPointButton"));
+                     }},
+                    {"the page shows the in point set",
+                     [] { return itemText("inOutPoints").startsWith(QLatin1String("in 00:00:00:10")); },
+                     [note] {
+                         note("set");
+                         return tap(shownItem("cueKeypadButton"));
+                     }},
+                    {"the cue keypad opens", shows("CueToKeyboardView"),
+                     [] { return typeInto("timecodeField", "10:00:02:00") && tap(shownItem("goToTimecodeButton")); }},
+                    {"the clip is cued there",
+                     [playback = run->airing.channel->playback()] {
+                         return playback->clipCurrentTimecode() == QLatin1String("10:00:02:00");
+                     },
+                     tapOn("backButton")},
+                    {"the playback page is back", shows("audioOutputRoutingButton"), tapOn("audioOutputRoutingButton")},
+                    {"the audio output routing opens", shows("PlaybackAudioOutputRouting"), tapOn("backButton")},
+                    {"the playback page is back again", shows("PlaybackView"), [] { return true; }},
+            });
     runSteps(ui, std::move(*run));
 }

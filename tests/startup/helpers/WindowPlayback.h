@@ -19,8 +19,9 @@
 // checked state changed, or the loop come round twice): pause, step forward twice, step back,
 // a jump to 10:00:02:10 typed in the page's field, set in, a jump to 10:00:03:00, set out, go to
 // in, go to out, the in/out loop, play, pause, the in/out loop again (off), the loop, a jump to
-// 10:00:03:20, play, pause. "taps.txt" holds a line per tap: "<button> <frames aired before it>
-// <the in and out points the page shows>".
+// 10:00:03:20, play, pause; then Escape, which leaves the page for the record side's.
+// "taps.txt" holds a line per tap: "<button> <frames aired before it> <the in and out points
+// the page shows>".
 
 #include "StripControls.h"
 
@@ -101,4 +102,11 @@ struct PlaybackRun {
 std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0);
 
 void playFromTheWindow(UIManager& ui, int output = 0);
+// Selects the take the same way and types the in point 10:00:01:00 and the out point 10:00:01:09
+// into the page's fields and taps "play in to out", keeping "aired.txt" until the out point has
+// held a dozen frames; then sets the in point 10:00:00:10 typed, opens the cue keypad and cues
+// 10:00:02:00 there, and opens the audio output routing; each page's back returns to the
+// playback page. "points.txt" holds a line per stage ("played", "set") with the points the
+// page shows then.
+void playTypedPointsFromTheWindow(UIManager& ui);
 void driveTheTransportFromTheWindow(UIManager& ui);

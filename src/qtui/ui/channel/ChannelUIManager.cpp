@@ -22,6 +22,7 @@
 #include "videoio/TessarayInputSrc.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <optional>
@@ -64,6 +65,13 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_driveDB(driveDB)
 {
     QQmlEngine::setObjectOwnership(m_videoOutput.get(), QQmlEngine::CppOwnership);
+    m_inputUpdate = new QTimer(this);
+    m_inputUpdate->setSingleShot(true);
+    m_inputUpdate->setInterval(0);
+    connect(m_inputUpdate, &QTimer::timeout, this, [this] {
+        if (m_capture && !m_capture->isRecording() && !m_capture->isRecPaused())
+            reloadCaptureManager();
+    });
     if (m_outputManager)
         m_outputManager->setPreviewHandler(m_videoOutput);
     m_projectSettings = makeProject({});

@@ -39,6 +39,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -283,6 +284,8 @@ public slots:
     void onStandbyChanged(bool on);
     void reloadCaptureManager();
     void forceInputRun(size_t index);
+    // Reloads the record side with the changed settings once the event loop comes round, so
+    // that the many changes one choice makes reload the channel once.
     void updateInput();
     void updateInsertSettings();
 
@@ -485,4 +488,6 @@ private:
     QString m_inputFormat;
     QList<QMetaObject::Connection> m_projectConnections;
     QMetaObject::Connection m_saveConnection;
+    // Runs the reload that updateInput asked for.
+    QTimer* m_inputUpdate = nullptr;
 };

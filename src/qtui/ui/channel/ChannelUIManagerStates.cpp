@@ -274,11 +274,7 @@ void ChannelUIManager::forceInputRun(size_t index)
         m_capture->load({}, {});
 }
 
-void ChannelUIManager::updateInput()
-{
-    if (m_capture && !m_capture->isRecording() && !m_capture->isRecPaused())
-        reloadCaptureManager();
-}
+void ChannelUIManager::updateInput() { m_inputUpdate->start(); }
 
 void ChannelUIManager::updateInsertSettings()
 {

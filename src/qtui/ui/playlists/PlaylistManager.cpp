@@ -9,7 +9,9 @@
 #include "qtui/ui/clips/ClipPaths.h"
 #include "qtui/ui/models/PlaylistModel.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
+#include "settings/TessarayXMLConfig.h"
 #include "system/TessarayFileMgr.h"
+#include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"
 
 #include <QCoreApplication>
@@ -108,6 +110,23 @@ void PlaylistManager::addTakesToPlaylist()
 
 void PlaylistManager::newPlaylist() { TSY_LOG("%s: not implemented!\n", "PlaylistManager::newPlaylist"); }
 
+namespace {
+
+// Rewrites the playlist file `file` (a stored name) with `name` in its record.
+bool renameInFile(const std::string& file, const std::string& name)
+{
+    const std::string native = nativePath(file);
+    std::vector<PlaylistClipEntry> clips;
+    std::vector<PlaylistSequenceEntry> sequences;
+    TYDbPlaylistInfo record;
+    if (loadPlaylistFromXMLFile(native, clips, sequences, record) != TSY_OK)
+        return false;
+    record.name = name;
+    return writePlaylistXMLFile(native, record, clips, sequences) == TSY_OK;
+}
+
+} // namespace
+
 void PlaylistManager::renamePlaylist(QString name)
 {
     const std::vector<TYDbPlaylistInfo> selected = m_view->getSelectedPlaylists();
@@ -137,6 +156,14 @@ void PlaylistManager::renamePlaylist(QString name)
         return;
     }
     playlist.name = newName;
+    // The file names its playlist too; a file that cannot take the new name goes back.
+    if (!renameInFile(newFileName, newName)) {
+        TSY_LOG("[Ch%d] %s: Cannot write the new name into the playlist file\n", m_channel,
+                "PlaylistManager::renamePlaylist");
+        TessarayFileMgr::moveFile(newFileName, fileName);
+        post(PopupBox::TYPE_ERROR, tr("Cannot rename playlist %1").arg(QString::fromStdString(selected.front().name)));
+        return;
+    }
     if (!m_db.updatePlaylist(playlist)) {
         // The record names the old file still (another playlist may have the name): the file
         // goes back, so the two keep agreeing.
