@@ -48,6 +48,11 @@ Item {
             Layout.fillHeight: true
             spacing: 8
 
+            SortChoice {
+                objectName: "takeSort"
+                model: browser.takeModel
+            }
+
             TakeList {
                 objectName: "takeList"
                 Layout.fillWidth: true
