@@ -346,8 +346,8 @@ void driveTheTransportFromTheWindow(UIManager& ui)
 
 namespace {
 
-// Types `text` into the shown field of that name.
-bool typeInto(const char* field, const char* text)
+// Puts `text` into the shown field of that name, as a finished entry.
+bool setFieldText(const char* field, const char* text)
 {
     QQuickItem* item = shownItem(field);
     return item && item->setProperty("text", QString::fromLatin1(text));
@@ -381,7 +381,7 @@ void playTypedPointsFromTheWindow(UIManager& ui)
             run->steps.end(),
             {
                     {"the in and out points can be typed", shows("playInOutButton"),
-                     [] { return typeInto("inPointField", "10:00:01:00") && typeInto("outPointField", "10:00:01:09"); }},
+                     [] { return setFieldText("inPointField", "10:00:01:00") && setFieldText("outPointField", "10:00:01:09"); }},
                     {"play in to out can be tapped",
                      [] {
                          QQuickItem* button = shownItem("playInOutButton");
@@ -395,7 +395,7 @@ void playTypedPointsFromTheWindow(UIManager& ui)
                      [aired, note] {
                          aired->close();
                          note("played");
-                         return typeInto("inPointField", "10:00:00:10") && tap(shownItem("setInPointButton"));
+                         return setFieldText("inPointField", "10:00:00:10") && tap(shownItem("setInPointButton"));
                      }},
                     {"the page shows the in point set",
                      [] { return itemText("inOutPoints").startsWith(QLatin1String("in 00:00:00:10")); },
@@ -404,7 +404,7 @@ void playTypedPointsFromTheWindow(UIManager& ui)
                          return tap(shownItem("cueKeypadButton"));
                      }},
                     {"the cue keypad opens", shows("CueToKeyboardView"),
-                     [] { return typeInto("timecodeField", "10:00:02:00") && tap(shownItem("goToTimecodeButton")); }},
+                     [] { return setFieldText("timecodeField", "10:00:02:00") && tap(shownItem("goToTimecodeButton")); }},
                     {"the clip is cued there",
                      [playback = run->airing.channel->playback()] {
                          return playback->clipCurrentTimecode() == QLatin1String("10:00:02:00");
