@@ -7,6 +7,7 @@
 
 #include "input/BluefishFrameAssembly.h"
 
+#include "base/TessarayDbg.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "input/SignalLossBehavior.h"

@@ -14,6 +14,7 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
 #include "utils/MediaCodes.h"
 #include "utils/PixelValues.h"
 #include "utils/V210Pack.h"

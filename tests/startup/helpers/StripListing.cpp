@@ -20,9 +20,14 @@ void noteTheStrips(UIManager& ui)
     };
     const auto note = [&ui] {
         std::string lines;
-        for (size_t i = 0; i < ui.count(); ++i)
-            lines += "V" + std::to_string(ui.channel(i)->number() + 1) + " " +
-                     ui.channel(i)->property("inputFormat").toString().toStdString() + "\n";
+        // Appended piece by piece: g++ 12 at -O3 reports a false overlap in "V" + a string.
+        for (size_t i = 0; i < ui.count(); ++i) {
+            lines += 'V';
+            lines += std::to_string(ui.channel(i)->number() + 1);
+            lines += ' ';
+            lines += ui.channel(i)->property("inputFormat").toString().toStdString();
+            lines += '\n';
+        }
         writeResultFile("strips.txt", lines);
         return true;
     };

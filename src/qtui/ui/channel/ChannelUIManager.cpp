@@ -6,6 +6,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
 #include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/channel/ChannelInsertHost.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelPlaybackHost.h"
 #include "qtui/ui/playback/ChannelPlaybackSide.h"

@@ -1,5 +1,7 @@
 #include "qtui/ui/record/RecordQmlTypes.h"
 
+#include "qtui/ui/QmlModule.h"
+
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureUnit.h"
 #include "qtui/ui/record/EncoderAudioModel.h"
