@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace bluefish {
 
@@ -21,33 +18,6 @@ constexpr size_t kMaxWrites = 8192;
 constexpr int32_t kInterleaveCardMode = 5;
 // How long a manual tick waits for a thread it released to wait again.
 constexpr auto kSettleLimit = std::chrono::seconds(2);
-
-// Tells the cards a thread waited on when the thread ends, so that a tick that released it does
-// not wait for it to wait again.
-class ThreadEndNotice {
-public:
-    ~ThreadEndNotice()
-    {
-        for (const auto& card : cards_)
-            if (const auto state = card.lock())
-                state->threadEnded(std::this_thread::get_id());
-    }
-    void add(const std::weak_ptr<CardState>& card)
-    {
-        const auto same = [&](const std::weak_ptr<CardState>& c) { return !c.owner_before(card) && !card.owner_before(c); };
-        if (std::none_of(cards_.begin(), cards_.end(), same))
-            cards_.push_back(card);
-    }
-
-private:
-    std::vector<std::weak_ptr<CardState>> cards_;
-};
-
-void noteThreadEnd(const std::weak_ptr<CardState>& card)
-{
-    thread_local ThreadEndNotice notice;
-    notice.add(card);
-}
 
 bool readOnly(int32_t property)
 {
@@ -497,12 +467,10 @@ void CardState::releaseClock()
 int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::shared_ptr<WaitToken>& token,
                        uint32_t& fieldCount)
 {
-    noteThreadEnd(weak_from_this());
     std::unique_lock lock(mutex_);
-    const std::thread::id thread = std::this_thread::get_id();
-    Waiter waiter{&interrupt, interrupt(), token.get(), thread};
+    Waiter waiter{&interrupt, interrupt(), token.get()};
     waiters_.push_back(&waiter);
-    std::erase_if(released_, [&](const Released& r) { return r.thread == thread; });
+    std::erase(released_, token.get());
     ++waitsBegun_;
     waitersChanged_.notify_all();
     interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
@@ -548,7 +516,7 @@ void CardState::close(WaitToken& token)
 {
     std::lock_guard lock(mutex_);
     token.open = false;
-    std::erase_if(released_, [&](const Released& r) { return r.token == &token; });
+    std::erase(released_, &token);
     interrupt_.notify_all();
     waitersChanged_.notify_all();
 }
@@ -696,7 +664,7 @@ void CardState::runTick(uint64_t boardTick)
     for (auto* w : waiters_) {
         if ((*w->interrupt)() > w->before && !w->woken) {
             w->woken = true;
-            released_.push_back({w->token, w->thread});
+            released_.push_back(w->token);
         }
     }
     interrupt_.notify_all();
@@ -710,13 +678,6 @@ void CardState::awaitReleased()
     std::unique_lock lock(mutex_);
     waitersChanged_.wait_for(lock, kSettleLimit, [&] { return released_.empty(); });
     released_.clear();
-}
-
-void CardState::threadEnded(std::thread::id thread)
-{
-    std::lock_guard lock(mutex_);
-    std::erase_if(released_, [&](const Released& r) { return r.thread == thread; });
-    waitersChanged_.notify_all();
 }
 
 void CardState::captureInputs(uint64_t boardTick)

@@ -69,8 +69,6 @@ public:
     size_t waiters() const;
     uint64_t waitsBegun() const;
     bool waitForWaiters(size_t n);
-    // A thread that waited on the card has ended.
-    void threadEnded(std::thread::id thread);
 
     // ---- capture
     int startFifo(uint32_t inputChannel);
@@ -140,22 +138,17 @@ private:
     std::map<uint32_t, OutputChannel> outputs_;
     int attached_ = 0;
     // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it,
-    // and the card object and thread it waits on.
+    // and the card object it waits through.
     struct Waiter {
         const std::function<int64_t()>* interrupt;
         int64_t before;
         const WaitToken* token;
-        std::thread::id thread;
         bool woken = false;
     };
     std::vector<Waiter*> waiters_;
-    // The waits a manual tick released whose threads have not waited again, ended or had their
-    // card object detached since: the tick is not done before they have.
-    struct Released {
-        const WaitToken* token;
-        std::thread::id thread;
-    };
-    std::vector<Released> released_;
+    // The card objects whose waits a manual tick released and that have not waited again (nor
+    // been detached) since: the tick is not done before they are.
+    std::vector<const WaitToken*> released_;
     uint64_t waitsBegun_ = 0;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at
