@@ -385,6 +385,9 @@ int32_t AJAOutputStreamer::stop()
         m_thread.join();
         m_running = false;
     }
+    // What the stopped playout left queued belongs to what was played then: the next run would
+    // air it before its own frames.
+    m_queue.clear();
     return 0;
 }
 

@@ -126,7 +126,12 @@ void OutputThread::run()
         }
         emit frameSync();
         std::shared_ptr<TessarayFrame> frame = m_frameQueue->popFront();
-        if (!frame || !std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame->videoBuffer())) {
+        // A feed a tick late finds the card still showing the last frame, which it shows once
+        // more with its sound and timecode: a flash of black in the middle of a clip would air
+        // for a frame that is only late. A frame without a picture is black.
+        if (!frame)
+            continue;
+        if (!std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame->videoBuffer())) {
             setBlack(true);
             continue;
         }

@@ -5,8 +5,9 @@
 // queue and hands the card its picture (line-doubled for a single field, scaled from 4K or UHD
 // to 1080p, converted from RGB to the card's line format when needed), its HANC (embedded
 // audio and RP188 timecode) and VANC (ancillary packets) in the card buffer of the next slot,
-// and presents it. No frame at an interrupt shows black; more than 5 frames waiting after one
-// is taken are dropped at once. When the loop ends the output is left black.
+// and presents it. No frame at an interrupt leaves the last one on the card; a frame without a
+// picture shows black; more than 5 frames waiting after one is taken are dropped at once. When
+// the loop ends the output is left black.
 
 #include "output/BluefishBaseThread.h"
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace ajaoutput {
 
@@ -261,6 +262,41 @@ TEST(AJAOutputStreamer, FlushDropsTheFramesTheRingHasNotTaken)
             firsts.push_back(frame->video.front());
     EXPECT_EQ(firsts, (std::vector<uint8_t>{0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47}))
         << "the eight frames in the ring, then the last of them again";
+}
+
+// Frames still queued when a playout stops belong to it: the next run starts with its own.
+TEST(AJAOutputStreamer, FramesLeftQueuedAtStopDoNotAirInTheNextRun)
+{
+    Playout playout;
+    constexpr int kSent = 10; // more than the ring takes at once
+    for (int k = 0; k < kSent; ++k) {
+        FrameFeeder::Prepared p;
+        p.picture.assign(kPalFrameBytes, uint8_t(0x60 + k));
+        playout.feeder.add(std::move(p));
+    }
+    playout.feeder.burst(kSent);
+    ASSERT_EQ(playout.output.open(pal(0), &playout.feeder), 0);
+    playout.play(1);
+    const std::vector<vcard::CardFramePtr> first = playout.ring->frames();
+    std::set<uint8_t> shown;
+    for (const vcard::CardFramePtr& frame : first)
+        shown.insert(frame->video.front());
+    ASSERT_FALSE(shown.count(uint8_t(0x60 + kSent - 1))) << "the last frames waited behind the ring";
+
+    FrameFeeder::Prepared next;
+    next.picture.assign(kPalFrameBytes, 0x90);
+    playout.feeder.add(std::move(next));
+    ASSERT_EQ(playout.output.close(), 0);
+    ASSERT_EQ(playout.output.open(pal(0), &playout.feeder), 0);
+    playout.play(int(first.size()) + 3);
+    const std::vector<vcard::CardFramePtr> all = playout.ring->frames();
+    bool nextAired = false;
+    for (size_t i = first.size(); i < all.size(); ++i) {
+        const uint8_t picture = all[i]->video.front();
+        nextAired = nextAired || picture == 0x90;
+        EXPECT_TRUE(picture == 0x90 || shown.count(picture)) << "frame " << i << " airs picture " << int(picture);
+    }
+    EXPECT_TRUE(nextAired);
 }
 
 TEST(AJAOutputStreamer, OpenRefusesWhatTheCardCannotPlay)

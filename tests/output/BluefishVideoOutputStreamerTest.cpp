@@ -143,7 +143,8 @@ TEST(BluefishVideoOutputStreamer, FramesAirInOrderWithTheirPictureAudioAndTimeco
     for (const auto& frame : sent)
         ASSERT_EQ(out.sendFrame(frame), 0);
 
-    // A frame taken at one interrupt airs from the next; with the queue empty the output is black.
+    // A frame taken at one interrupt airs from the next; with the queue empty the card shows its
+    // last frame again, and black once the output stops.
     for (int i = 0; i < 4; ++i)
         rig.tick();
     EXPECT_GE(callback.ticks.load(), 4);
@@ -165,10 +166,10 @@ TEST(BluefishVideoOutputStreamer, FramesAirInOrderWithTheirPictureAudioAndTimeco
                 EXPECT_EQ(card.audio[s * card.audioChannels + c], c < 2 ? expectedSample(s, c, uint8_t(i + 1)) : 0)
                     << "sample " << s << " channel " << c;
     }
-    // The interrupt after the last frame finds nothing queued: black (Cb 128, Y 16).
-    const auto& black = *aired[2];
-    EXPECT_EQ(black.video[0], 0x80);
-    EXPECT_EQ(black.video[1], 0x10);
+    // The interrupt after the last frame finds nothing queued: the last frame airs again.
+    EXPECT_TRUE(aired[2]->video == pictureOf(*sent[1]));
+    ASSERT_TRUE(aired[2]->timecode);
+    EXPECT_EQ(aired[2]->timecode->text(), "10:20:30:02");
     EXPECT_FALSE(rig.capture(0).captured()); // output A plays nothing
     EXPECT_EQ(bluefish::propertyValue(rig.board(), 1, bpOutputBlackGenerator), 1u);
 }

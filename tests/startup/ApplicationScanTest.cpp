@@ -73,7 +73,7 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
         const ProbedFacts facts = probeScanMedia(file, media.rate);
         std::string name = media.name;
         for (size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2))
-            name.insert(at, "'");
+            name.insert(at, 1, '\'');
         const std::string where = " FROM takes WHERE path_id = 2 AND name = '" + name + "'";
         const std::string row = runTool(
             "sqlite3 " + database + " " +

@@ -6,6 +6,7 @@
 #include "sdk/vcard/Rig.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace bluefish {
 
@@ -15,6 +16,8 @@ constexpr uint32_t kDefaultMemoryFormat = bmfYuv422_8;
 constexpr size_t kMaxWrites = 8192;
 // The card mode of the firmware that plays 4K by two-sample interleave.
 constexpr int32_t kInterleaveCardMode = 5;
+// How long a manual tick waits for a thread it released to wait again.
+constexpr auto kSettleLimit = std::chrono::seconds(2);
 
 bool readOnly(int32_t property)
 {
@@ -151,8 +154,12 @@ public:
 
     void settle() override
     {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return (queue_.empty() && !busy_) || quit_; });
+        {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return (queue_.empty() && !busy_) || quit_; });
+        }
+        if (auto state = state_.lock())
+            state->awaitReleased();
     }
 
     void stop()
@@ -461,8 +468,9 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
                        uint32_t& fieldCount)
 {
     std::unique_lock lock(mutex_);
-    Waiter waiter{&interrupt, interrupt()};
+    Waiter waiter{&interrupt, interrupt(), token.get()};
     waiters_.push_back(&waiter);
+    std::erase(released_, token.get());
     ++waitsBegun_;
     waitersChanged_.notify_all();
     interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
@@ -508,7 +516,9 @@ void CardState::close(WaitToken& token)
 {
     std::lock_guard lock(mutex_);
     token.open = false;
+    std::erase(released_, &token);
     interrupt_.notify_all();
+    waitersChanged_.notify_all();
 }
 
 size_t CardState::waiters() const
@@ -652,10 +662,22 @@ void CardState::runTick(uint64_t boardTick)
     lastTick_ = static_cast<int64_t>(boardTick);
     // Threads this tick releases stop counting as waiting now, before they run again.
     for (auto* w : waiters_) {
-        if ((*w->interrupt)() > w->before)
+        if ((*w->interrupt)() > w->before && !w->woken) {
             w->woken = true;
+            released_.push_back(w->token);
+        }
     }
     interrupt_.notify_all();
+}
+
+void CardState::awaitReleased()
+{
+    // A manual tick is done once the threads it released have done their frame's work and wait
+    // again, so that a paced run sees whole frames; a thread that ends instead is waited for a
+    // while only.
+    std::unique_lock lock(mutex_);
+    waitersChanged_.wait_for(lock, kSettleLimit, [&] { return released_.empty(); });
+    released_.clear();
 }
 
 void CardState::captureInputs(uint64_t boardTick)

@@ -119,6 +119,8 @@ private:
 
     // The worker's part of a tick.
     void runTick(uint64_t boardTick);
+    // Waits until the threads the last manual tick released wait again, or for a time limit.
+    void awaitReleased();
     void captureInputs(uint64_t boardTick);
     void airOutputs(uint64_t boardTick);
 
@@ -135,13 +137,18 @@ private:
     std::map<uint32_t, InputChannel> inputs_;
     std::map<uint32_t, OutputChannel> outputs_;
     int attached_ = 0;
-    // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it.
+    // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it,
+    // and the card object it waits through.
     struct Waiter {
         const std::function<int64_t()>* interrupt;
         int64_t before;
+        const WaitToken* token;
         bool woken = false;
     };
     std::vector<Waiter*> waiters_;
+    // The card objects whose waits a manual tick released and that have not waited again (nor
+    // been detached) since: the tick is not done before they are.
+    std::vector<const WaitToken*> released_;
     uint64_t waitsBegun_ = 0;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at

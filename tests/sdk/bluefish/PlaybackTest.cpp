@@ -3,6 +3,10 @@
 #include "sdk/bluefish/BlueHanc.h"
 #include "sdk/vcard/MemoryCapture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using bftest::attached;
 using bftest::CardRig;
 using bftest::set;
@@ -85,6 +89,32 @@ TEST(Playback, TheBufferMadeCurrentAirsFromTheNextFrameWithItsAudioAndTimecode)
     const auto aired0 = rig.board().output(1).stats().aired;
     rig.board().advance(2);
     EXPECT_EQ(rig.board().output(1).stats().aired, aired0);
+}
+
+// A thread that the card's output interrupt wakes does its frame's work before a manual tick
+// is over: a paced run never finds the card a frame ahead of the thread that feeds it.
+TEST(Playback, AManualTickEndsOnceTheThreadItWokeWaitsAgain)
+{
+    CardRig rig;
+    auto card = player(1, bmfYuv422_8);
+    std::atomic<int> served{0};
+    std::atomic<bool> stop{false};
+    std::thread feeder([&] {
+        uint32_t count = 0;
+        while (!stop && card->WaitVideoOutputSync(bufFrame, count) == BLUE_OK) {
+            // The work of a frame, long beside a tick.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ++served;
+        }
+    });
+    for (int tick = 1; tick <= 3; ++tick) {
+        ASSERT_TRUE(spinUntil([&] { return bluefish::syncWaiters(rig.board()) >= 1; }));
+        rig.board().advance(1);
+        EXPECT_EQ(served.load(), tick);
+    }
+    stop = true;
+    rig.board().advance(1);
+    feeder.join();
 }
 
 TEST(Playback, AnOutputLoopedBackIsCapturedByTheInput)
