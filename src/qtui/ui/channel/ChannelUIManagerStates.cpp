@@ -8,16 +8,45 @@
 #include "qtui/ui/channel/ChannelRemoteDeck.h"
 #include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/channel/ClipManagerView.h"
-#include "base/LoggedWait.h"
+#include "qtui/ui/record/ChannelCaptureSide.h"
+#include "base/TessarayDbg.h"
 #include "settings/EncodeSettings.h"
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 namespace {
 
-// How often the end of the program looks whether a stopped take has closed its files.
-constexpr uint32_t kStopPollMs = 10;
+// How often the end of the program looks whether a stopped take has closed its files, and how
+// long it waits on one that nothing moves.
+constexpr auto kStopPoll = std::chrono::milliseconds(10);
+constexpr auto kStopStall = std::chrono::seconds(10);
+
+// Waits while the stopped take closes, for as long as something moves: its frames drain to the
+// files or its state changes. The engine applies a stop on the input's next frame, so a take
+// whose input has stopped delivering never closes; it is given up, logged, once nothing has
+// moved for a while, and left as it is.
+void waitForTheTakeToClose(const ChannelCaptureSide& capture)
+{
+    const auto state = [&capture] {
+        return std::tuple(capture.isRecording(), capture.isRecPaused(), capture.memoryBacklog());
+    };
+    auto last = state();
+    auto moved = std::chrono::steady_clock::now();
+    while (std::get<0>(last) || std::get<1>(last)) {
+        std::this_thread::sleep_for(kStopPoll);
+        const auto now = state();
+        if (now != last) {
+            last = now;
+            moved = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - moved > kStopStall) {
+            TSY_LOG("ChannelUIManager::stop: the take did not close, nothing moved for %lld s; it is left as it is",
+                    static_cast<long long>(kStopStall.count()));
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -131,14 +160,7 @@ void ChannelUIManager::stop()
     // unload, and the take would be left as a crash leaves it.
     if (m_capture && (m_capture->isRecording() || m_capture->isRecPaused())) {
         m_capture->stopRecord(true);
-        loggedWait("ChannelUIManager::stop", "the take to close its files", [this](uint32_t sliceMs) {
-            for (uint32_t waited = 0; waited < sliceMs; waited += kStopPollMs) {
-                if (!m_capture->isRecording() && !m_capture->isRecPaused())
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
-            }
-            return false;
-        });
+        waitForTheTakeToClose(*m_capture);
     }
     if (m_state == CaptureState)
         leaveCapture(InvalidState);
