@@ -3,8 +3,8 @@
 # - the build the program ships as, built as the run command builds it (scripts/build-program.sh:
 #   g++, Release, every source on its own, warnings as errors), with the benchmarks, which are
 #   compiled here alone, and the test suites (batched) of the checks it runs: the whole-program
-#   suites (the program under Xvfb, driven through its window, its protocols and its cards), the
-#   recording matrices and the other checks of what a file holds;
+#   suites (the program under Xvfb, driven through its window, its protocols and its cards), one
+#   at a time, then the recording matrices and the other checks of what a file holds;
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
 #   targets share its objects) that runs every other suite, and the whole-program runs that start,
 #   quit and restart the program under the leak checker;
@@ -59,9 +59,11 @@ cmake -S . -B build/release -G Ninja -DTSY_UNITY_TESTS=ON
 ./scripts/build-program.sh
 cmake --build build/release -j "$jobs" --target benchmarks tsy_startup_tests tsy_capture_tests tsy_playback_tests \
   tsy_sdk_cfhd_tests tsy_writers_tests tsy_writers_opatom_tests
-# The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
-ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error \
-  -R "$whole_program|$format_checks" -E '_NOT_BUILT$'
+# The whole-program runs take turns, on a machine left to them; then the checks of what a file
+# holds. The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
+ctest --test-dir build/release --output-on-failure --no-tests=error -R "$whole_program"
+ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error -R "$format_checks" \
+  -E '_NOT_BUILT$'
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
 CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF

@@ -1,6 +1,7 @@
 # Read by CTest after the suite's tests are listed. Each program test runs the whole program,
-# which under ThreadSanitizer holds several gigabytes: they take turns, so that a machine of
-# modest memory runs one at a time beside the other suites.
+# which under ThreadSanitizer holds several gigabytes, and paces a card's clock by what the
+# program has done, which a machine loaded with other whole programs delays past what a peer or a
+# deck waits for: they take turns, one at a time beside the other suites.
 foreach(test IN LISTS tsy_startup_tests_TESTS)
   if(test MATCHES "^Application\\.")
     set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK tsy_application_probe)
