@@ -37,6 +37,10 @@
 //                                       it, or with 0 until something else stops the take, and
 //                                       quits; the first <encoders> encoders pace the card's
 //                                       clock, all unless given
+//   ApplicationProbe <folder> restripe-take <timecode>
+//                                       the same, then restripes the first channel's take to
+//                                       the timecode from the setup page's restripe page
+//                                       (TimecodeRestriping.h) and quits
 //   ApplicationProbe <folder> record-input-terminated <frames>
 //                                       the same, but once the take has that many frames the
 //                                       program is sent SIGTERM in place of the stop click
@@ -133,6 +137,7 @@
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
+#include "TimecodeRestriping.h"
 #include "TouchSetUp.h"
 #include "TrackRecording.h"
 #include "WindowPlayback.h"
@@ -247,7 +252,7 @@ int main(int argc, char** argv)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "project-actions" || mode == "channel-actions" || mode == "strips" ||
-        mode == "edit-playlist" || mode == "set-up-by-touch" ||
+        mode == "edit-playlist" || mode == "set-up-by-touch" || mode == "restripe-take" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -300,6 +305,8 @@ int main(int argc, char** argv)
         if (mode == "record-input")
             return recordFromTheFirstInput(ui, number,
                                            files.size() > 1 ? std::optional<size_t>(std::stoul(files[1])) : std::nullopt);
+        if (mode == "restripe-take")
+            return restripeATakeFromTheWindow(ui, files.empty() ? std::string() : files[0]);
         if (mode == "record-input-terminated")
             return recordFromTheFirstInput(ui, number, std::nullopt, TakeEnd::TerminationSignal);
         if (mode == "set-up-play-every")
@@ -369,7 +376,7 @@ int main(int argc, char** argv)
     // A card whose inputs wait for a tick as the program sets them up has its clock ticking
     // from the start.
     const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "set-up-master-clock" || mode == "record-input" ||
-                         mode == "record-input-terminated" || mode == "set-up-by-touch";
+                         mode == "record-input-terminated" || mode == "set-up-by-touch" || mode == "restripe-take";
     if (ticking)
         startCardClock();
     // So do a Bluefish444-shaped card's inputs when the program then plays.

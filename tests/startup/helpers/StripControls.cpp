@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
@@ -72,6 +73,17 @@ std::vector<ChannelUIManager*> channelsWhere(UIManager& ui, const std::function<
         if (ChannelUIManager* channel = ui.channel(i); channel && holds(*channel))
             channels.push_back(channel);
     return channels;
+}
+
+ChannelUIManager* firstRecordingChannelOnThePages(UIManager& ui)
+{
+    const std::vector<ChannelUIManager*> channels =
+        channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
+    if (!channels.empty() && channels.front() == ui.currentChannel())
+        return channels.front();
+    writeResultFile("failed.txt", "the setup page would not show the first recording channel\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+    return nullptr;
 }
 
 bool readyToRecord(CaptureManager& capture)

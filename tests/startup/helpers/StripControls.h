@@ -31,6 +31,10 @@ bool clickStripButton(const ChannelUIManager& channel, const char* name);
 // The window's channels for which `holds` is true, in their order.
 std::vector<ChannelUIManager*> channelsWhere(UIManager& ui, const std::function<bool(const ChannelUIManager&)>& holds);
 
+// The first channel that records, when it is the current channel, whose pages the setup pages
+// show; otherwise null, with "failed.txt" written and the program quitting.
+ChannelUIManager* firstRecordingChannelOnThePages(UIManager& ui);
+
 // Loaded, with frames coming from its input: a click on record starts a take now.
 bool readyToRecord(CaptureManager& capture);
 // The channel is ready to record and its strip shows it: the REC button, which follows the

@@ -11,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -131,14 +130,10 @@ std::function<bool()> savePicture(const QString& file)
 
 void setUpByTouch(UIManager& ui, const std::string& bay, const std::string& fileName)
 {
-    const std::vector<ChannelUIManager*> channels =
-        channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
-    if (channels.empty() || channels.front() != ui.currentChannel()) {
-        writeResultFile("failed.txt", "the setup page would not show the first recording channel\n");
-        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+    ChannelUIManager* channel = firstRecordingChannelOnThePages(ui);
+    if (!channel)
         return;
-    }
-    ProjectSettings* project = channels.front()->projectSettingsObject();
+    ProjectSettings* project = channel->projectSettingsObject();
     const QString drive = "encodePrimaryDrive_" + QString::fromStdString(bay);
     const QString name = QString::fromStdString(fileName);
     const auto then = [](std::function<bool()> first, std::function<bool()> second) {
