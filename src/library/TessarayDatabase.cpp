@@ -82,14 +82,13 @@ namespace {
 
 thread_local ThreadDatabaseUse t_databaseUse;
 
-// Remembers that the calling thread has a connection in `database`, forgetting the databases
-// gone since. Called holding neither lock of the database: the thread's end takes them after
-// the lock of the live list.
+// Remembers that the calling thread has a connection in `database`. The list is the thread's
+// own, so this takes no lock: a statement calls it holding the database's lifetime lock, and the
+// thread's end takes the live list's lock before that one. A database gone since stays listed
+// until then, where the live list leaves it out.
 void noteThreadUse(TessarayDatabase* database)
 {
     std::vector<TessarayDatabase*>& used = t_databaseUse.databases;
-    std::lock_guard live(g_liveLock);
-    std::erase_if(used, [](const TessarayDatabase* known) { return !g_liveDatabases.count(known); });
     if (std::find(used.begin(), used.end(), database) == used.end())
         used.push_back(database);
 }
