@@ -1,9 +1,18 @@
 #include "system/TessarayAudio.h"
 
 #include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
 #include "base/SystemInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -99,6 +108,69 @@ TEST(AudioSessionTest, TheStartsProbeOfTheSoundLibrariesWritesNothingOfItsOwn)
     const std::string text = log.text();
     for (const char* noise : {"ALSA lib ", "jack server", "JackShm", "Cannot connect to server"})
         EXPECT_EQ(text.find(noise), std::string::npos) << noise << "\n" << text;
+}
+
+// A sound set-up whose "default" device writes what it plays to a file, as a machine without a
+// sound card can be given: ALSA reads its configuration from ALSA_CONFIG_PATH while it is set.
+class FileDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path config = std::filesystem::path(m_folder.path()) / "asound.conf";
+        std::ofstream(config) << "</usr/share/alsa/alsa.conf>\n"
+                                 "pcm.!default { type file slave.pcm \"null\" file \""
+                              << played().string() << "\" format \"raw\" }\n";
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("ALSA_CONFIG_PATH"); }
+
+    std::filesystem::path played() const { return std::filesystem::path(m_folder.path()) / "played.raw"; }
+
+    // Reads on from where it stopped: whether the file has held `left` followed by `right`.
+    bool playedPair(int16_t left, int16_t right)
+    {
+        std::ifstream in(played(), std::ios::binary);
+        in.seekg(std::streamoff(m_read * sizeof(int16_t)));
+        for (int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample); ++m_read) {
+            if (m_previous == left && sample == right)
+                return true;
+            m_previous = sample;
+        }
+        return false;
+    }
+    size_t samplesRead() const { return m_read; }
+
+private:
+    TempFolder m_folder;
+    size_t m_read = 0;
+    int16_t m_previous = 0;
+};
+
+TEST_F(FileDeviceTest, TheDefaultDeviceIsListedOpensAndPlaysTheStereoItIsGiven)
+{
+    TessarayAudio engine;
+    std::vector<AudioHostApi> apis;
+    ASSERT_EQ(engine.getHostApis(apis), TSY_OK);
+    const auto alsa = std::find_if(apis.begin(), apis.end(),
+                                   [](const AudioHostApi& api) { return api.name == kDefaultAudioHostApi; });
+    ASSERT_NE(alsa, apis.end());
+    std::vector<AudioDeviceRecord> devices;
+    ASSERT_EQ(engine.getDevices(alsa->index, devices), TSY_OK);
+    EXPECT_TRUE(std::any_of(devices.begin(), devices.end(),
+                            [](const AudioDeviceRecord& device) { return device.deviceName == kDefaultAudioDevice; }));
+
+    ASSERT_EQ(engine.openDevice(kDefaultAudioHostApi, kDefaultAudioDevice), TSY_OK);
+    // A left and right that silence never holds, a few frames at every poll, fewer than the
+    // device takes in the time.
+    const std::vector<int16_t> stereo{1234, -4321, 1234, -4321, 1234, -4321, 1234, -4321};
+    EXPECT_TRUE(waitWhileProgressing(
+        [&] {
+            engine.playStereo(stereo.data(), uint32_t(stereo.size() / 2));
+            return playedPair(1234, -4321);
+        },
+        [&] { return samplesRead(); }));
+    engine.stop();
+    EXPECT_FALSE(engine.isOpen());
 }
 
 } // namespace
