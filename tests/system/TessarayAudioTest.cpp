@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -126,24 +128,32 @@ protected:
 
     std::filesystem::path played() const { return std::filesystem::path(m_folder.path()) / "played.raw"; }
 
-    // Reads on from where it stopped: whether the file has held `left` followed by `right`.
-    bool playedPair(int16_t left, int16_t right)
+    // Reads on from where it stopped: whether the file has held the bytes of `pair`. A device
+    // over "null" is not paced by a clock, so the file grows fast: it is read in large blocks.
+    bool playedPair(const std::array<int16_t, 2>& pair)
     {
+        const auto* wanted = reinterpret_cast<const char*>(pair.data());
         std::ifstream in(played(), std::ios::binary);
-        in.seekg(std::streamoff(m_read * sizeof(int16_t)));
-        for (int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample); ++m_read) {
-            if (m_previous == left && sample == right)
+        in.seekg(std::streamoff(m_read));
+        std::vector<char> block(sizeof pair + (size_t(1) << 22));
+        while (in.read(block.data() + m_kept, std::streamsize(block.size() - m_kept)) || in.gcount() > 0) {
+            const size_t filled = m_kept + size_t(in.gcount());
+            m_read += size_t(in.gcount());
+            if (std::search(block.begin(), block.begin() + std::ptrdiff_t(filled), wanted, wanted + sizeof pair) !=
+                block.begin() + std::ptrdiff_t(filled))
                 return true;
-            m_previous = sample;
+            // The last bytes again at the start, for a pair split over two blocks.
+            m_kept = std::min(filled, sizeof pair - 1);
+            std::copy(block.begin() + std::ptrdiff_t(filled - m_kept), block.begin() + std::ptrdiff_t(filled), block.begin());
         }
         return false;
     }
-    size_t samplesRead() const { return m_read; }
+    size_t bytesRead() const { return m_read; }
 
 private:
     TempFolder m_folder;
     size_t m_read = 0;
-    int16_t m_previous = 0;
+    size_t m_kept = 0;
 };
 
 TEST_F(FileDeviceTest, TheDefaultDeviceIsListedOpensAndPlaysTheStereoItIsGiven)
@@ -162,14 +172,20 @@ TEST_F(FileDeviceTest, TheDefaultDeviceIsListedOpensAndPlaysTheStereoItIsGiven)
     ASSERT_EQ(engine.openDevice(kDefaultAudioHostApi, kDefaultAudioDevice), TSY_OK);
     // A left and right that silence never holds, a few frames at every poll, fewer than the
     // device takes in the time.
+    const std::array<int16_t, 2> pair{1234, -4321};
     const std::vector<int16_t> stereo{1234, -4321, 1234, -4321, 1234, -4321, 1234, -4321};
+    // The unpaced file grows while nothing is heard: past this much the stereo was never played.
+    constexpr size_t kNeverHeard = size_t(1) << 30;
+    bool heard = false;
     EXPECT_TRUE(waitWhileProgressing(
         [&] {
             engine.playStereo(stereo.data(), uint32_t(stereo.size() / 2));
-            return playedPair(1234, -4321);
+            heard = playedPair(pair);
+            return heard || bytesRead() > kNeverHeard;
         },
-        [&] { return samplesRead(); }));
+        [&] { return bytesRead(); }));
     engine.stop();
+    EXPECT_TRUE(heard) << bytesRead() << " bytes played without the stereo";
     EXPECT_FALSE(engine.isOpen());
 }
 
