@@ -1,10 +1,10 @@
 #include "filter/AudioStatsFilter.h"
 
+#include "buffers/AudioBufferCopy.h"
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "filter/TessarayAudioStats.h"
-#include "utils/FastMemcpy.h"
 
 AudioStatsFilter::AudioStatsFilter(TessarayAudioStats* stats, size_t, std::string name)
     : TessaraySerialFilter(2, std::move(name))
@@ -38,15 +38,9 @@ std::shared_ptr<TessarayFrame> AudioStatsFilter::process(std::shared_ptr<Tessara
     const std::shared_ptr<TessarayAudioFrameBuffer> audio = frame->audioBuffer();
     if (!audio || audio->channelCount() == 0 || !audio->data())
         return frame;
-    const size_t bytes = size_t(audio->size());
-    void* block = bytes ? m_allocator->alloc(bytes) : nullptr;
-    if (!block)
+    std::shared_ptr<TessarayAudioFrameBuffer> copy = copyAudioBuffer(*audio, m_allocator);
+    if (!copy)
         return frame;
-    fastMemcpy(block, audio->data(), bytes);
-    auto copy = std::make_shared<TessarayAudioFrameBuffer>(block, audio->channelCount(), audio->sampleCount(),
-                                                           audio->bytesPerSample(), nullptr, audio->tag(), true,
-                                                           m_allocator);
-    copy->setUsedLength(copy->size());
     if (m_stats)
         m_stats->update(copy->data(), copy->sampleCount(), copy->channelCount(), copy->bytesPerSample());
     auto measured = std::make_shared<TessarayFrame>(*frame);

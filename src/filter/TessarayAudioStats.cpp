@@ -2,10 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
 float storedGain(float gain) { return std::fabs(gain) < TessarayAudioStats::kMinGain ? 0.0f : gain; }
+
+// Below this a gain silences its channel.
+constexpr float kSilencingGain = -0.69f;
+
+// Little-endian signed samples of 2, 3 or 4 bytes.
+int64_t readSample(const uint8_t* at, uint32_t bytes)
+{
+    uint32_t value = 0;
+    for (uint32_t n = 0; n < bytes; ++n)
+        value |= uint32_t(at[n]) << (8 * n);
+    const uint32_t shift = 32 - 8 * bytes;
+    return int64_t(int32_t(value << shift) >> shift);
+}
+
+// Converted toward zero and clamped to the sample's range.
+void writeSample(uint8_t* at, uint32_t bytes, double sample)
+{
+    const double largest = double((int64_t(1) << (8 * bytes - 1)) - 1);
+    const uint32_t value = uint32_t(int32_t(std::clamp(std::trunc(sample), -largest - 1, largest)));
+    for (uint32_t n = 0; n < bytes; ++n)
+        at[n] = uint8_t(value >> (8 * n));
+}
 
 } // namespace
 
@@ -23,8 +46,7 @@ void TessarayAudioStats::reset()
     emit dataChanged();
 }
 
-void TessarayAudioStats::update(const uint8_t* samples, uint32_t sampleCount, uint32_t channels,
-                                uint32_t bytesPerSample)
+void TessarayAudioStats::update(uint8_t* samples, uint32_t sampleCount, uint32_t channels, uint32_t bytesPerSample)
 {
     Levels measured;
     computeAudioLevels(samples, sampleCount, bytesPerSample, channels, measured.peak.data(), measured.rms.data());
@@ -37,6 +59,32 @@ void TessarayAudioStats::update(const uint8_t* samples, uint32_t sampleCount, ui
         m_levels = measured;
     }
     emit dataChanged();
+    applyGains(samples, sampleCount, channels, bytesPerSample);
+}
+
+void TessarayAudioStats::applyGains(uint8_t* samples, uint32_t sampleCount, uint32_t channels,
+                                    uint32_t bytesPerSample) const
+{
+    if (!samples || bytesPerSample < 2 || bytesPerSample > 4 || !gainsActive())
+        return;
+    std::array<double, kMaxLevelChannels> factor{};
+    {
+        std::lock_guard hold(m_lock);
+        for (size_t c = 0; c < kMaxLevelChannels; ++c) {
+            const float gain = m_controls.gain[c];
+            const float master = m_controls.masterGain;
+            const bool heard = !m_controls.muted[c] && gain >= kSilencingGain && master >= kSilencingGain;
+            factor[c] = heard ? std::pow(10.0, 4.0 * (double(gain) + double(master))) : 0.0;
+        }
+    }
+    const uint32_t used = std::min(channels, kMaxLevelChannels);
+    for (uint32_t s = 0; s < sampleCount; ++s) {
+        uint8_t* frame = samples + size_t(s) * channels * bytesPerSample;
+        for (uint32_t c = 0; c < used; ++c) {
+            uint8_t* at = frame + size_t(c) * bytesPerSample;
+            writeSample(at, bytesPerSample, double(readSample(at, bytesPerSample)) * factor[c]);
+        }
+    }
 }
 
 TessarayAudioStats::Levels TessarayAudioStats::levels() const

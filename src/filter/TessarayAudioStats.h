@@ -30,8 +30,11 @@ public:
 
     // Zeroes every level and counter.
     void reset();
-    // Measures an interleaved buffer of 16- or 24-bit samples.
-    void update(const uint8_t* samples, uint32_t sampleCount, uint32_t channels, uint32_t bytesPerSample);
+    // Measures an interleaved buffer of 16- or 24-bit samples, then applies the gains and mutes
+    // to it in place (when gainsActive()): what follows the measuring, the headphones, hears
+    // them. A channel's factor is 10^(4 x (gain + master gain)); a muted channel, and one whose
+    // gain or the master gain is below -0.69, is silenced. Samples of 2, 3 or 4 bytes.
+    void update(uint8_t* samples, uint32_t sampleCount, uint32_t channels, uint32_t bytesPerSample);
     Levels levels() const;
 
     // The channel's levels; 0 while it is muted or for a channel outside 0..31.
@@ -64,6 +67,7 @@ private:
         float masterGain = 0.0f;
     };
 
+    void applyGains(uint8_t* samples, uint32_t sampleCount, uint32_t channels, uint32_t bytesPerSample) const;
     float shownLevel(const std::array<float, kMaxLevelChannels> Levels::*level, size_t channel) const;
 
     mutable std::mutex m_lock;

@@ -8,6 +8,7 @@
 
 #include "base/ColourMatrix.h"
 #include "base/TessarayDbg.h"
+#include "buffers/AudioBufferCopy.h"
 #include "buffers/BlackFrames.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
@@ -179,24 +180,29 @@ void TessarayOutputMgrImplOld::onFrameSync()
     outputFrame(*out);
 }
 
-void TessarayOutputMgrImplOld::monitorAudio(const TessarayFrame& frame)
+void TessarayOutputMgrImplOld::monitorAudio(const TessarayFrame& frame,
+                                            const std::shared_ptr<TessarayAudioFrameBuffer>& audio)
 {
     {
         std::lock_guard hold(m_settingsLock);
         if (!m_audioMonitorEnabled || frame.audioMuted())
             return;
     }
-    // The audio is the manager's own copy, made when the frame was prepared.
-    m_audioMonitor->receive(std::make_shared<TessarayFrame>(0, nullptr, frame.audioBuffer()));
+    m_audioMonitor->receive(std::make_shared<TessarayFrame>(0, nullptr, audio));
 }
 
 void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
 {
     TessarayFrame copy(frame);
+    // The statistics apply the operator's gains to what they measure: they and the headphones
+    // get a copy of the audio, and the outputs the audio unchanged.
     if (const auto audio = copy.audioBuffer(); audio && audio->data() && audio->sampleCount() > 0) {
-        if (m_audioStats)
-            m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
-        monitorAudio(copy);
+        if (const auto monitored = copyAudioBuffer(*audio, m_audioAllocator)) {
+            if (m_audioStats)
+                m_audioStats->update(monitored->data(), monitored->sampleCount(), monitored->channelCount(),
+                                     monitored->bytesPerSample());
+            monitorAudio(copy, monitored);
+        }
     }
     storeTimecodes(copy.timecodes(), copy.timecodeKey());
     if (!copy.videoBuffer())

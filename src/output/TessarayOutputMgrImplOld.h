@@ -35,6 +35,7 @@
 
 class TSYThreadPool;
 class TessarayAudioEngine;
+class TessarayAudioFrameBuffer;
 class TessarayAudioInputMonitor;
 class TessarayAudioRoutingHelper;
 class TessarayAudioStats;
@@ -124,7 +125,8 @@ private:
     void onFrameSync();
     void outputFrame(const TessarayFrame& frame);
     // The headphones hear the frame's audio while monitoring is enabled and the frame not muted.
-    void monitorAudio(const TessarayFrame& frame);
+    // `audio` is the manager's own copy of the frame's audio.
+    void monitorAudio(const TessarayFrame& frame, const std::shared_ptr<TessarayAudioFrameBuffer>& audio);
     void updateLut();
     void clearQueues();
     void appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame);

@@ -148,14 +148,14 @@ TessarayResult initHeadphoneAudio(AudioEngine& engine)
     TSY_LOG("Entering %s", "initHeadphoneAudio");
     std::string api = readPrefsString("headphone_audio_api");
     std::string device = readPrefsString("headphone_audio");
-    if (api.empty())
-        api = kFallbackApi;
 
     const HostApiChoice choice = listHostApis(engine, api, "Headphone API found: %s");
     int chosen = choice.named;
     int chosenPosition = choice.namedPosition;
     if (chosen == -1) {
-        TSY_LOG("Invalid headphone audio API (%s) in prefs.", api.c_str());
+        // Nothing stored is not an invalid choice: the first start takes the fall-back silently.
+        if (!api.empty())
+            TSY_LOG("Invalid headphone audio API (%s) in prefs.", api.c_str());
         if (choice.fallback == -1) {
             TSY_LOG("No headphone API selected");
             return TSY_E_FAIL;
@@ -181,6 +181,17 @@ TessarayResult initHeadphoneAudio(AudioEngine& engine)
             if (!isExcluded(candidate.deviceName) && contains(candidate.deviceName, kHeadphoneNames[n])) {
                 device = candidate.deviceName;
                 available = true;
+                break;
+            }
+        }
+    }
+    // Where nothing stored is present and nothing looks like headphones, the fall-back host API's
+    // own default device: on a Linux machine it follows the system's sound set-up (and is a null
+    // or file device on a machine without a sound card that is set up for one).
+    if (!available && device.empty() && api == kFallbackApi) {
+        for (const AudioDeviceRecord& candidate : devices) {
+            if (candidate.deviceName == kDefaultAudioDevice) {
+                device = candidate.deviceName;
                 break;
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The choice of host API and output device for the two monitor audio engines at start-up:
 // the one stored in prefs.ini, a USB multi-channel interface for channel audio, a headphone-like
-// device for headphones, and ALSA as the fall-back host API. The choice that opened is stored
+// device for headphones (else ALSA's "default" device), and ALSA as the fall-back host API. The choice that opened is stored
 // for the next start. Neither failure stops the start-up.
 
 #include "base/TessarayResult.h"

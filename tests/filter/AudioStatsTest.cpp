@@ -54,16 +54,24 @@ private:
 
 } // namespace
 
-TEST(AudioStatsFilter, MeasuresACopyAndLeavesTheIncomingFrameAlone)
-{
+// A running statistics node with a sink that keeps what it hands on.
+class AudioStatsFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sink->keepFrames = true;
+        ASSERT_TRUE(filter->open(nullptr));
+        ASSERT_TRUE(sink->open(nullptr));
+        ASSERT_TRUE(filter->attach(sink, 0));
+        ASSERT_TRUE(filter->run());
+    }
     TessarayAudioStats stats;
-    auto filter = std::make_shared<AudioStatsFilter>(&stats, 5, "AudioStats[0]");
-    auto sink = std::make_shared<RecordingSink>("Sink");
-    sink->keepFrames = true;
-    ASSERT_TRUE(filter->open(nullptr));
-    ASSERT_TRUE(sink->open(nullptr));
-    ASSERT_TRUE(filter->attach(sink, 0));
-    ASSERT_TRUE(filter->run());
+    std::shared_ptr<AudioStatsFilter> filter = std::make_shared<AudioStatsFilter>(&stats, 5, "AudioStats[0]");
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>("Sink");
+};
+
+TEST_F(AudioStatsFilterTest, MeasuresACopyAndLeavesTheIncomingFrameAlone)
+{
 
     const auto withoutChannels = audioFrame(1, 0);
     filter->push(withoutChannels);
@@ -156,4 +164,68 @@ TEST_F(MonitorSink, WrongRecordsAreRefusedWithTheirLines)
     LogCapture log;
     EXPECT_FALSE(sink->command(TessarayFilterCmd(FilterCmdCode::Update)));
     EXPECT_NE(log.text().find("AudioMonHeadphones[0]: Invalid cmd"), std::string::npos);
+}
+
+// The gains apply to the samples after they were measured: a factor of 10^(4 x (gain + master
+// gain)) converted toward zero and clamped to the sample width, silence for a muted channel and
+// for a gain below -0.69.
+TEST(AudioStatsGains, ScaleClampAndSilenceEachChannelInPlace)
+{
+    struct Row {
+        uint32_t bytes;
+        int32_t in;
+        float gain;
+        float master;
+        bool muted;
+        int32_t out;
+    };
+    const Row rows[] = {
+        {2, 1000, 0.075f, 0.0f, false, 1995},           // 10^0.3 = 1.995..
+        {2, -1000, 0.0f, 0.075f, false, -1995},         // the master gain alone, toward zero
+        {2, 1000, 0.1f, -0.1f, false, 1000},            // gains add up
+        {2, 5000, 0.5f, 0.0f, false, 32767},            // x 100, clamped
+        {2, -5000, 0.5f, 0.0f, false, -32768},
+        {2, 1000, 0.0f, 0.0f, true, 0},                 // muted
+        {2, 1000, -0.7f, 0.0f, false, 0},               // below -0.69: silence
+        {2, 1000, 0.0f, -0.7f, false, 0},
+        {3, 0x100000, 0.5f, 0.0f, false, 0x7FFFFF},     // 24-bit clamp
+        {3, -0x1000, 0.075f, 0.0f, false, -0x1FEC},     // 24-bit, sign kept
+        {4, 0x50000000, 0.075f, 0.0f, false, 0x7FFFFFFF}, // 32-bit clamp
+    };
+    for (const Row& row : rows) {
+        TessarayAudioStats stats;
+        stats.setGain(0, row.gain);
+        stats.setMasterGain(row.master);
+        stats.setMuted(0, row.muted);
+        // Channel 0 carries the case; channel 1 has unity gain and stays as it was.
+        std::vector<uint8_t> samples(2 * row.bytes);
+        for (uint32_t channel = 0; channel < 2; ++channel)
+            for (uint32_t n = 0; n < row.bytes; ++n)
+                samples[channel * row.bytes + n] = uint8_t(uint32_t(channel ? 0x55 : row.in) >> (8 * n));
+        stats.update(samples.data(), 1, 2, row.bytes);
+        int32_t out = 0;
+        for (uint32_t n = 0; n < row.bytes; ++n)
+            out |= int32_t(uint32_t(samples[n]) << (8 * n));
+        const uint32_t shift = 32 - 8 * row.bytes;
+        out = int32_t(uint32_t(out) << shift) >> shift;
+        EXPECT_EQ(out, row.out) << row.bytes << " bytes, " << row.in << " with " << row.gain << " + " << row.master;
+        if (row.master == 0.0f) {
+            EXPECT_EQ(samples[row.bytes], 0x55) << "the unity channel";
+        }
+        EXPECT_EQ(stats.levels().updates, 1u);
+    }
+}
+
+// The headphones hear the gained copy; the frame that goes on to the outputs keeps its audio.
+TEST_F(AudioStatsFilterTest, TheCopyCarriesTheHeadphoneGainAndTheIncomingFrameDoesNot)
+{
+    stats.setMasterGain(-0.7f);
+    const auto frame = audioFrame(1);
+    filter->push(frame);
+    const auto* heard = reinterpret_cast<const int16_t*>(sink->frame(0)->audioBuffer()->data());
+    const auto* aired = reinterpret_cast<const int16_t*>(frame->audioBuffer()->data());
+    EXPECT_EQ(heard[2], 0);
+    EXPECT_EQ(aired[2], 3000);
+    // The meters show the level before the gain.
+    EXPECT_EQ(stats.levels().peak[2], 3000.0f / 32768.0f);
 }

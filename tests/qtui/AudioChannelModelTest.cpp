@@ -32,7 +32,7 @@ protected:
         for (int s = 0; s < 8; ++s)
             for (int16_t c = 0; c < 4; ++c)
                 samples.push_back(int16_t(scale * (c + 1)));
-        stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 8, 4, 2);
+        stats.update(reinterpret_cast<uint8_t*>(samples.data()), 8, 4, 2);
     }
 
     QGuiApplication& app = guiApp();

@@ -194,8 +194,8 @@ TEST_F(AudioMeterTest, AMeterWhoseSourceIsDestroyedFirstHasNoSourceAndShowsNothi
     meter.setSize(QSizeF(8, 119));
     meter.setAudioChannel(source.get());
     // A square wave at half scale on two channels.
-    const std::vector<int16_t> samples(64, 16384);
-    stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 32, 2, 2);
+    std::vector<int16_t> samples(64, 16384);
+    stats.update(reinterpret_cast<uint8_t*>(samples.data()), 32, 2, 2);
     std::unique_ptr<QSGNode> node(paint(meter));
     auto* bar = static_cast<AudioMeterNode*>(node.get());
     ASSERT_NE(bar, nullptr);
@@ -212,7 +212,7 @@ TEST_F(AudioMeterTest, AMeterWhoseSourceIsDestroyedFirstHasNoSourceAndShowsNothi
     // A new source after that is followed as the first was.
     AudioChannel next(1, &stats);
     meter.setAudioChannel(&next);
-    stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 32, 2, 2);
+    stats.update(reinterpret_cast<uint8_t*>(samples.data()), 32, 2, 2);
     paint(meter, bar);
     EXPECT_EQ(segmentColour(*bar, 60, 53), onSixty(Lit::Held, 53));
 }

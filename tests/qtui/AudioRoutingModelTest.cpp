@@ -209,7 +209,7 @@ TEST_F(AudioRoutingModelTest, TheChannelObjectsFollowTheInputChannelsAndTheRouti
     // The meter side reads the input channel of the same index.
     QSignalSpy data(second, &AudioRoutingChannel::dataChanged);
     std::vector<int16_t> samples(8 * 4, 16000);
-    stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 8, 4, 2);
+    stats.update(reinterpret_cast<uint8_t*>(samples.data()), 8, 4, 2);
     EXPECT_GE(data.count(), 1);
     EXPECT_EQ(second->channelsUsed(), 4u);
     EXPECT_FLOAT_EQ(second->peak(), input.channel(1)->peak());

@@ -232,8 +232,8 @@ TEST(CaptureChannelReloadTest, StopsAndClosesTheSourceAndClearsTheLevelsBeforeLo
         source.started = c.started;
         source.opened = c.opened;
         TessarayAudioStats levels;
-        const int16_t loud[] = {12000, -12000, 12000, -12000};
-        levels.update(reinterpret_cast<const uint8_t*>(loud), 2, 2, 2);
+        int16_t loud[] = {12000, -12000, 12000, -12000};
+        levels.update(reinterpret_cast<uint8_t*>(loud), 2, 2, 2);
         QObject::connect(&levels, &TessarayAudioStats::dataChanged,
                          [&] { calls.push_back("levels " + std::to_string(levels.levels().channels)); });
         reloadCaptureChannel(&source, *engine, &levels, [&] { calls.push_back("load"); });

@@ -65,6 +65,9 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
                              "cuda_h264_encoder: no CUDA encode context; H.264 is coded by libx264",
                              "h264encoder: the Intel media SDK found no Intel GPU runtime for a session"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    // No sound device here: the headphones say so, and nothing stored is called invalid.
+    EXPECT_NE(log.find("No headphone API selected"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Invalid headphone audio API"), std::string::npos) << log;
 
     // The clip database was made in the working folder, whole, with the working folder's drive.
     const std::string database = shellQuote(folder / "tessaray.db");

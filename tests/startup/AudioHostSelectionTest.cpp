@@ -246,12 +246,29 @@ INSTANTIATE_TEST_SUITE_P(
             "Could not open headphones with JACK Audio Connection Kit API, result = 0xE0008855, trying ALSA..."},
         Row{"NothingStoredAndNothingHeadphoneLikeSelectsNothing",
             {},
-            {{"ALSA", {{"default"}}}},
+            {{"ALSA", {{"HDA Intel PCH: ALC892 Analog (hw:0,0)"}}}},
             {"ALSA|default"},
             TSY_E_FAIL,
             {},
             {},
             "No headphone audio selected."},
+        Row{"NothingStoredAndNothingHeadphoneLikeTakesAlsasDefaultDevice",
+            {},
+            {{"ALSA", {{"HDA Intel PCH: ALC892 Analog (hw:0,0)"}, {"default"}}}},
+            {"ALSA|default"},
+            TSY_OK,
+            {"ALSA|default"},
+            {"ALSA", "default"},
+            "Headphones audio open successful with ALSA"},
+        Row{"AStoredDeviceThatIsGoneIsStillTriedInPlaceOfAlsasDefaultDevice",
+            {"ALSA", "Old Headphones"},
+            {{"ALSA", {{"default"}}}},
+            {},
+            kOpenRefused,
+            {"ALSA|Old Headphones"},
+            {"ALSA", "Old Headphones"},
+            "Opening audio monitor for headphones with ALSA: Old Headphones"},
+
         Row{"ANameWithAgicIsNeverChosen",
             {},
             {{"ALSA", {{"Magic Headphones"}}}},
@@ -277,5 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
             {"ALSA", "USB Headphone Set"},
             "Headphone Audio API: ALSA 4 (1)"}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A machine without a sound card lists no host API; with nothing stored, nothing stored is invalid.
+TEST(HeadphoneAudioFirstStartTest, NoHostApiAndNothingStoredCallsNoStoredChoiceInvalid)
+{
+    TempFolder folder;
+    WorkingFolderScope scope(folder.path());
+    FakeAudioEngine engine({}, {});
+    LogCapture log;
+    EXPECT_EQ(initHeadphoneAudio(engine), TSY_E_FAIL);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("No headphone API selected"), std::string::npos);
+    EXPECT_EQ(text.find("Invalid headphone audio API"), std::string::npos) << text;
+}
 
 } // namespace

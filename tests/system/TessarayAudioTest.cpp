@@ -1,9 +1,20 @@
 #include "system/TessarayAudio.h"
 
 #include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
 #include "base/SystemInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -99,6 +110,83 @@ TEST(AudioSessionTest, TheStartsProbeOfTheSoundLibrariesWritesNothingOfItsOwn)
     const std::string text = log.text();
     for (const char* noise : {"ALSA lib ", "jack server", "JackShm", "Cannot connect to server"})
         EXPECT_EQ(text.find(noise), std::string::npos) << noise << "\n" << text;
+}
+
+// A sound set-up whose "default" device writes what it plays to a file, as a machine without a
+// sound card can be given: ALSA reads its configuration from ALSA_CONFIG_PATH while it is set.
+class FileDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path config = std::filesystem::path(m_folder.path()) / "asound.conf";
+        std::ofstream(config) << "</usr/share/alsa/alsa.conf>\n"
+                                 "pcm.!default { type file slave.pcm \"null\" file \""
+                              << played().string() << "\" format \"raw\" }\n";
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("ALSA_CONFIG_PATH"); }
+
+    std::filesystem::path played() const { return std::filesystem::path(m_folder.path()) / "played.raw"; }
+
+    // Reads on from where it stopped: whether the file has held the bytes of `pair`. A device
+    // over "null" is not paced by a clock, so the file grows fast: it is read in large blocks.
+    bool playedPair(const std::array<int16_t, 2>& pair)
+    {
+        const auto* wanted = reinterpret_cast<const char*>(pair.data());
+        std::ifstream in(played(), std::ios::binary);
+        in.seekg(std::streamoff(m_read));
+        std::vector<char> block(sizeof pair + (size_t(1) << 22));
+        while (in.read(block.data() + m_kept, std::streamsize(block.size() - m_kept)) || in.gcount() > 0) {
+            const size_t filled = m_kept + size_t(in.gcount());
+            m_read += size_t(in.gcount());
+            if (std::search(block.begin(), block.begin() + std::ptrdiff_t(filled), wanted, wanted + sizeof pair) !=
+                block.begin() + std::ptrdiff_t(filled))
+                return true;
+            // The last bytes again at the start, for a pair split over two blocks.
+            m_kept = std::min(filled, sizeof pair - 1);
+            std::copy(block.begin() + std::ptrdiff_t(filled - m_kept), block.begin() + std::ptrdiff_t(filled), block.begin());
+        }
+        return false;
+    }
+    size_t bytesRead() const { return m_read; }
+
+private:
+    TempFolder m_folder;
+    size_t m_read = 0;
+    size_t m_kept = 0;
+};
+
+TEST_F(FileDeviceTest, TheDefaultDeviceIsListedOpensAndPlaysTheStereoItIsGiven)
+{
+    TessarayAudio engine;
+    std::vector<AudioHostApi> apis;
+    ASSERT_EQ(engine.getHostApis(apis), TSY_OK);
+    const auto alsa = std::find_if(apis.begin(), apis.end(),
+                                   [](const AudioHostApi& api) { return api.name == kDefaultAudioHostApi; });
+    ASSERT_NE(alsa, apis.end());
+    std::vector<AudioDeviceRecord> devices;
+    ASSERT_EQ(engine.getDevices(alsa->index, devices), TSY_OK);
+    EXPECT_TRUE(std::any_of(devices.begin(), devices.end(),
+                            [](const AudioDeviceRecord& device) { return device.deviceName == kDefaultAudioDevice; }));
+
+    ASSERT_EQ(engine.openDevice(kDefaultAudioHostApi, kDefaultAudioDevice), TSY_OK);
+    // A left and right that silence never holds, a few frames at every poll, fewer than the
+    // device takes in the time.
+    const std::array<int16_t, 2> pair{1234, -4321};
+    const std::vector<int16_t> stereo{1234, -4321, 1234, -4321, 1234, -4321, 1234, -4321};
+    // The unpaced file grows while nothing is heard: past this much the stereo was never played.
+    constexpr size_t kNeverHeard = size_t(1) << 30;
+    bool heard = false;
+    EXPECT_TRUE(waitWhileProgressing(
+        [&] {
+            engine.playStereo(stereo.data(), uint32_t(stereo.size() / 2));
+            heard = playedPair(pair);
+            return heard || bytesRead() > kNeverHeard;
+        },
+        [&] { return bytesRead(); }));
+    engine.stop();
+    EXPECT_TRUE(heard) << bytesRead() << " bytes played without the stereo";
+    EXPECT_FALSE(engine.isOpen());
 }
 
 } // namespace

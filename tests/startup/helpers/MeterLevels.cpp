@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -110,7 +111,9 @@ private:
         if (!m_ui.currentChannel() || m_tone.size() < kFrameSamples)
             return;
         const size_t start = m_position % (m_tone.size() / kFrameSamples) * kFrameSamples;
-        m_ui.currentChannel()->audioStats()->update(reinterpret_cast<const uint8_t*>(m_tone.data() + start),
+        // The statistics apply the gains to what they measure: the tone itself stays as it is.
+        std::vector<int16_t> frame(m_tone.begin() + std::ptrdiff_t(start), m_tone.begin() + std::ptrdiff_t(start + kFrameSamples));
+        m_ui.currentChannel()->audioStats()->update(reinterpret_cast<uint8_t*>(frame.data()),
                                                     uint32_t(kFrameSamples / kToneChannels), kToneChannels, 2);
         ++m_position;
     }
