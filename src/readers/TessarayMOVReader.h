@@ -40,6 +40,12 @@ public:
     uint32_t getNumFrames() override { return m_facts.isOpen ? uint32_t(m_parser.numFrames()) : 0; }
     int32_t getNumVideoChannels() override { return m_numVideoTracks + (m_parser.stereo() ? 1 : 0); }
     TessarayWrapper getWrappingFormat() override { return m_wrappingFormat; }
+    // The start timecode, 00:00:00:00 at the clip's base without a timecode track; true only for
+    // a movie that has one.
+    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override
+    {
+        return TessarayMediaFileReader::getStartTimecode(dropFrame, timecode) && m_parser.timecodeTrack() != -1;
+    }
     // The byte order of the audio buffers handed out: 'twos' samples are swapped as they are
     // read, so every buffer is little-endian whatever the tracks store (an insert takes the
     // stored order from the track's own sample entry).

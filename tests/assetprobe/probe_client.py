@@ -193,6 +193,13 @@ def make_fixtures(folder):
     ffmpeg("-f", "lavfi", "-i", noisy, "-f", "lavfi", "-i", sound, "-frames:v", "5", "-c:v", "libx264",
            "-pix_fmt", "yuv422p", "-preset", "ultrafast", "-c:a", "aac", "-ac", "2", "-shortest", path)
     files["h264"] = (path, None)
+    # An OP-Atom clip folder of one picture file and no AAF, as the player opens it.
+    opatom = os.path.join(folder, "F001")
+    os.mkdir(opatom)
+    path = os.path.join(opatom, "F001_V01.mxf")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "5", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
+           "-timecode", "10:00:00:00", "-f", "mxf_opatom", path)
+    files["opatom-folder"] = (opatom, path)
     named = os.path.join(folder, "Tête à tête 東京.mov")
     with open(files["prores"][0], "rb") as source, open(named, "wb") as copy:
         copy.write(source.read())
@@ -223,6 +230,8 @@ def check_media(program, folder):
                   f"ffprobe {fact['timecode']} = {expected}")
         else:
             check(record["startTimecodeFrames"] == 0, f"{name}: start {record['startTimecodeFrames']} without timecode")
+            # A DPX header always holds a timecode field; the other files have none to report.
+            check(record["hasTimecode"] == 0 or name == "dpx", f"{name}: a timecode reported where there is none")
         check(record["videoChannels"] == 1, f"{name}: {record['videoChannels']} video channels")
         if record["thumbnailByteCount"]:
             check((record["thumbnailWidth"], record["thumbnailHeight"], record["thumbnailByteCount"],
@@ -232,7 +241,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "dnxhd", "dv", "non-ascii"):
+        if name in ("prores", "dnxhd", "dv", "non-ascii", "opatom-folder"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)
