@@ -179,6 +179,10 @@ def make_fixtures(folder):
            "-flags", "+ildct+ilme", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
            "-c:a", "pcm_s16le", "-ac", "1", "-timecode", "01:00:00:00", "-shortest", path)
     files["dnxhd"] = (path, None)
+    path = os.path.join(folder, "C001.mxf")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "5", "-c:v", "dnxhd", "-profile:v", "dnxhr_hqx",
+           "-pix_fmt", "yuv422p10le", path)
+    files["dnxhr"] = (path, None)
     path = os.path.join(folder, "D001.avi")
     ffmpeg("-f", "lavfi", "-i", "testsrc2=s=720x576:r=25,noise=alls=12:allf=t", "-f", "lavfi", "-i", sound,
            "-frames:v", "5", "-vf", "setfield=bff", "-c:v", "dvvideo", "-pix_fmt", "yuv420p",
@@ -241,7 +245,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "dnxhd", "dv", "non-ascii", "opatom-folder"):
+        if name in ("prores", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)
