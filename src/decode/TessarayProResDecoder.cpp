@@ -8,8 +8,8 @@
 #include "video/ByteIo.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -66,15 +66,14 @@ uint32_t coveredLineBytes(TessarayPixelFormat_t pixelFormat, int32_t pixels)
     }
 }
 
-// Big-endian A, R, G, B 16-bit samples to little-endian B, G, R, A: each 8-byte pixel reversed.
-void reversePixels(uint8_t* picture, uint64_t bytes)
+// Big-endian A, R, G, B 16-bit samples to the system's RGB12 pixels, the same samples in that
+// order as little-endian words: the two bytes of each word exchanged. (Reversing the whole pixel
+// gave B, G, R, A, which every reader of RGB12 frames took for A, R, G, B: red and green
+// exchanged and blue lost.)
+void swapSampleBytes(uint8_t* picture, uint64_t bytes)
 {
-    for (uint64_t at = 0; at + 8 <= bytes; at += 8) {
-        uint64_t pixel;
-        std::memcpy(&pixel, picture + at, 8);
-        pixel = __builtin_bswap64(pixel);
-        std::memcpy(picture + at, &pixel, 8);
-    }
+    for (uint64_t at = 0; at + 2 <= bytes; at += 2)
+        std::swap(picture[at], picture[at + 1]);
 }
 
 } // namespace
@@ -122,7 +121,7 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
         return TSY_E_DECODER_DECODE;
     }
     if (m_pixelFormat == TsyPixelFormat::RGB12)
-        reversePixels(destination, uint64_t(m_pitch) * uint64_t(lines));
+        swapSampleBytes(destination, uint64_t(m_pitch) * uint64_t(lines));
     blackenUncovered(destination, frame.width, lines);
     return TSY_OK;
 }

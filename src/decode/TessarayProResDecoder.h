@@ -1,6 +1,6 @@
 #pragma once
 // The decoder of ProRes frames over the system's own ProRes codec, into 2vuy, v210, r210 or
-// 12-bit RGB (the codec's 'b64a' with each pixel's bytes reversed: B, G, R, A little-endian).
+// 12-bit RGB (the codec's 'b64a' in little-endian words: A, R, G, B, the system's RGB12 pixels).
 
 #include "decode/TessarayVideoDecoder.h"
 

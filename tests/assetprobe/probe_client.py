@@ -134,18 +134,19 @@ def facts(path, folder_pattern=None):
                 channels=channels)
 
 
-def block_lumas(picture, width, height, step):
-    """Mean luma of each step-by-step block of a BGRx picture."""
-    lumas = []
+def block_means(picture, width, height, step, weights):
+    """Mean of the weighted B, G and R of each step-by-step block of a BGRx picture."""
+    means = []
     for top in range(0, height, step):
         for left in range(0, width, step):
             total = 0
             for y in range(top, top + step):
                 at = (y * width + left) * 4
                 row = picture[at:at + step * 4]
-                total += sum(2 * row[i + 2] + 5 * row[i + 1] + row[i] for i in range(0, len(row), 4))
-            lumas.append(total / (8 * step * step))
-    return lumas
+                total += sum(weights[0] * row[i] + weights[1] * row[i + 1] + weights[2] * row[i + 2]
+                             for i in range(0, len(row), 4))
+            means.append(total / (sum(weights) * step * step))
+    return means
 
 
 def correlation(first, second):
@@ -157,12 +158,14 @@ def correlation(first, second):
 
 
 def thumbnail_likeness(pixels, source):
-    """How closely the thumbnail follows ffmpeg's first frame: the correlation of the mean lumas of
-    8 by 8 blocks against ffmpeg's own 64 by 32 area scaling. Colour matrices and the clipping of
-    noise differ between the two converters; a wrong frame, a shift or garbage do not correlate."""
+    """How closely the thumbnail follows ffmpeg's first frame: the least correlation, over luma and
+    each of blue, green and red, of the means of 8 by 8 blocks against ffmpeg's own 64 by 32 area
+    scaling. Colour matrices and the clipping of noise differ between the two converters; a wrong
+    frame, a shift, exchanged colours or garbage do not correlate."""
     theirs = run(["ffmpeg", "-v", "error", "-i", source, "-frames:v", "1", "-vf", "scale=64:32:flags=area",
                   "-pix_fmt", "bgr0", "-f", "rawvideo", "-"])
-    return correlation(block_lumas(pixels, 512, 256, 8), block_lumas(theirs, 64, 32, 1))
+    return min(correlation(block_means(pixels, 512, 256, 8, weights), block_means(theirs, 64, 32, 1, weights))
+               for weights in ((1, 5, 2), (1, 0, 0), (0, 1, 0), (0, 0, 1)))
 
 
 def make_fixtures(folder):
@@ -174,6 +177,10 @@ def make_fixtures(folder):
            "-profile:v", "2", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s24le", "-ac", "2",
            "-timecode", "10:00:00:00", "-shortest", path)
     files["prores"] = (path, None)
+    path = os.path.join(folder, "A002.mov")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "3", "-c:v", "prores_ks", "-profile:v", "4",
+           "-pix_fmt", "yuv444p10le", path)
+    files["prores4444"] = (path, None)
     path = os.path.join(folder, "B001.mxf")
     ffmpeg("-f", "lavfi", "-i", noisy, "-f", "lavfi", "-i", sound, "-frames:v", "5", "-vf", "setfield=tff",
            "-flags", "+ildct+ilme", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
@@ -245,7 +252,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
+        if name in ("prores", "prores4444", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)
