@@ -38,10 +38,18 @@ struct FrameRaster {
     int32_t height = 0;
 };
 
-// The frame's own raster, 0 x 0 when it is not a ProRes frame ("icpf") or its header cannot be read.
-FrameRaster frameRaster(const uint8_t* data, int32_t size)
+// The bytes of a frame the codec is given: no more than it can count.
+int32_t codecFrameBytes(uint64_t size)
 {
-    if (size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
+    return int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
+}
+
+// The frame's own raster, 0 x 0 when there is no frame, it is not a ProRes frame ("icpf") or its
+// header cannot be read.
+FrameRaster frameRaster(const uint8_t* data, uint64_t frameBytes)
+{
+    const int32_t size = codecFrameBytes(frameBytes);
+    if (!data || size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
         return {};
     const uint32_t frameSize = byteio::loadBe32(data);
     ProResFrameHeaderInfo header;
@@ -109,13 +117,12 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
     const uint32_t format = outputFormat(m_pixelFormat);
     if (format == 0)
         return TSY_E_DECODER_PIXEL_FORMAT;
-    const auto frameBytes = int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
     // A frame taller than the decoder is refused by the codec, which is told the smaller height.
-    const FrameRaster frame = data ? frameRaster(data, frameBytes) : FrameRaster{};
+    const FrameRaster frame = frameRaster(data, size);
     const int32_t lines = std::min(frame.height, m_height);
     const ProResPixelBuffer output{destination, int32_t(m_pitch), format, m_width, lines};
     // The codec decodes the frame's alpha only into an output format that carries it (b64a).
-    const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 0);
+    const int32_t result = decodeProResFrame(m_codec, data, codecFrameBytes(size), &output, kProResDecodeFull, 0);
     if (result < 1) {
         TSY_LOG("ProRes: decode failed, error = %d", result);
         return TSY_E_DECODER_DECODE;
@@ -124,6 +131,17 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
         swapSampleBytes(destination, uint64_t(m_pitch) * uint64_t(lines));
     blackenUncovered(destination, frame.width, lines);
     return TSY_OK;
+}
+
+TessarayResult TessarayProResDecoder::decodeFrame(const TessarayFrameBuffer& source,
+                                                  TessarayVideoFrameBuffer& destination)
+{
+    const TessarayResult result = decode(source.data(), source.size(), destination.data());
+    if (result == TSY_OK && destination.data()) {
+        const FrameRaster frame = frameRaster(source.data(), source.size());
+        destination.setPictureSize(std::min(frame.width, m_width), std::min(frame.height, m_height));
+    }
+    return result;
 }
 
 void TessarayProResDecoder::blackenUncovered(uint8_t* destination, int32_t frameWidth, int32_t frameLines) const

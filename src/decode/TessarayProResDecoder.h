@@ -19,6 +19,9 @@ public:
     // the decoder, gives 0xE0008709; a smaller one fills the top left of the picture, the rest
     // of which is black.
     TessarayResult decode(const uint8_t* data, uint64_t size, uint8_t* destination) override;
+    // As decode, recording the size of the frame's own picture in the destination (a 1998-pixel
+    // frame in a 2048-pixel raster is 1998 wide).
+    TessarayResult decodeFrame(const TessarayFrameBuffer& source, TessarayVideoFrameBuffer& destination) override;
 
 private:
     // Black over the picture's columns right of and lines below a decoded frame of that raster.

@@ -181,6 +181,12 @@ def make_fixtures(folder):
     ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "3", "-c:v", "prores_ks", "-profile:v", "4",
            "-pix_fmt", "yuv444p10le", path)
     files["prores4444"] = (path, None)
+    # A width of no raster: the picture sits at the left of the 2K raster, and the thumbnail is
+    # the picture's alone.
+    path = os.path.join(folder, "A003.mov")
+    ffmpeg("-f", "lavfi", "-i", "testsrc2=s=1998x1080:r=25,noise=alls=12:allf=t", "-frames:v", "3",
+           "-c:v", "prores_ks", "-profile:v", "3", path)
+    files["prores1998"] = (path, None)
     path = os.path.join(folder, "B001.mxf")
     ffmpeg("-f", "lavfi", "-i", noisy, "-f", "lavfi", "-i", sound, "-frames:v", "5", "-vf", "setfield=tff",
            "-flags", "+ildct+ilme", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
@@ -252,7 +258,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "prores4444", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
+        if name in ("prores", "prores4444", "prores1998", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)

@@ -262,6 +262,16 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesSmallerThanTheRasterAreBlackBesideAndBel
         // As for the whole rasters above: 10-bit output is held to 60 dB where it is not within a code.
         EXPECT_TRUE(comparison.psnr >= 60.0 || comparison.largestDifference <= 1)
             << comparison.psnr << " dB, largest difference " << comparison.largestDifference;
+        // Through the interface the thumbnails use, the picture's own size comes with it, so
+        // that the black beside it is not shown as part of it.
+        std::vector<uint8_t> pixels(decoder.frameSize());
+        TessarayFrameBuffer source(const_cast<uint8_t*>(sample.frame.data()), sample.frame.size(), nullptr, false,
+                                   nullptr);
+        TessarayVideoFrameBuffer destination(pixels.data(), uint32_t(c.rasterHeight), decoder.pitch(), nullptr,
+                                             false, nullptr);
+        ASSERT_EQ(decoder.decodeFrame(source, destination), TSY_OK);
+        EXPECT_EQ(destination.pictureWidth(), c.width);
+        EXPECT_EQ(destination.pictureHeight(), c.height);
         expectDamagedFramesFail(decoder, sample.frame, 4);
     }
 }
