@@ -21,6 +21,9 @@ INITIAL = dict(found=0, codec=-1, quality=-1, resolution=-1, fps=-1, pixelFormat
                videoChannels=0, wrapper=-1, thumbnailWidth=0, thumbnailHeight=0,
                thumbnailByteCount=0, thumbnailFormat=0)
 THUMBNAIL_BYTES = 512 * 256 * 4
+# The system's rate codes of progressive pictures, by ffprobe's frame rate.
+RATE_CODES = {(24000, 1001): 0, (24, 1): 1, (25, 1): 2, (30000, 1001): 3, (30, 1): 4, (50, 1): 5,
+              (60000, 1001): 6, (60, 1): 7}
 
 failures = []
 
@@ -130,8 +133,8 @@ def facts(path, folder_pattern=None):
         picture = first["frames"][0] if first["frames"] else {}
         order = ("tt" if picture.get("top_field_first") else "bb") if picture.get("interlaced_frame") else "progressive"
     channels = sum(int(s.get("channels", 0)) for s in info["streams"] if s["codec_type"] == "audio")
-    return dict(frames=frames, timecode=timecode, rate=rate, interlaced=order not in ("progressive", "unknown"),
-                channels=channels)
+    return dict(frames=frames, timecode=timecode, rate=rate, rate_code=RATE_CODES.get((rate_num, rate_den)),
+                interlaced=order not in ("progressive", "unknown"), channels=channels)
 
 
 def block_means(picture, width, height, step, weights):
@@ -238,6 +241,8 @@ def check_media(program, folder):
               f"{name}: {record['durationFrames']} frames, ffprobe {fact['frames']}")
         check(record["interlaced"] == int(fact["interlaced"]),
               f"{name}: interlaced {record['interlaced']}, ffprobe {fact['interlaced']}")
+        if not fact["interlaced"]:
+            check(record["fps"] == fact["rate_code"], f"{name}: rate code {record['fps']}, ffprobe {fact['rate']:.3f}")
         check(record["audioChannels"] == fact["channels"],
               f"{name}: {record['audioChannels']} sound channels, ffprobe {fact['channels']}")
         if fact["timecode"]:
