@@ -7,20 +7,28 @@
 #include "utils/TessarayTimecode.h"
 
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
 // Without the "m4v" creators; the first creator, the OP-Atom reader of folders under ".aaf",
 // becomes one for ".aaf" files under the same code, so that folders are first tried by the
-// toolkit's OP-Atom reader.
+// toolkit's OP-Atom reader. A folder the toolkit's reader refuses (one without an AAF, which the
+// player opens) then goes to the OP-Atom reader after the last ".aaf" row, before the other
+// folder readers.
 MediaReaderFactory::Creators makeProbeCreators()
 {
     MediaReaderFactory::Creators creators = makeReaderCreators();
     std::erase_if(creators, [](const auto& creator) { return creator->extension() == "m4v"; });
     using OPAtomFiles = MediaReaderFactory::ReaderCreator<TessarayMXFReader, TsyWrapper::AvidMXF, false>;
-    if (!creators.empty())
-        creators.front() = std::make_shared<OPAtomFiles>("aaf");
+    if (creators.empty())
+        return creators;
+    const std::shared_ptr<MediaReaderFactory::AbstractReaderCreator> folders = creators.front();
+    creators.front() = std::make_shared<OPAtomFiles>("aaf");
+    const auto afterAaf = std::find_if(creators.begin(), creators.end(),
+                                       [](const auto& creator) { return creator->extension() != "aaf"; });
+    creators.insert(afterAaf, folders);
     return creators;
 }
 

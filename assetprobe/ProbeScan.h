@@ -12,7 +12,8 @@ class MediaReaderFactory;
 class TessarayTimecode;
 
 // The helper's reader factory: the program's creators without the "m4v" one, and the first
-// OP-Atom creator for ".aaf" files only (folders go to the toolkit's OP-Atom reader).
+// OP-Atom creator for ".aaf" files only (folders go first to the toolkit's OP-Atom reader, then
+// to the OP-Atom reader).
 const MediaReaderFactory& probeReaderFactory();
 
 // The start timecode as the record carries it: its frame count at its own base, drop-frame

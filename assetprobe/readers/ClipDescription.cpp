@@ -8,7 +8,9 @@ namespace {
 // The text after the first "<tag>"; empty when the tag is missing.
 std::optional<std::string_view> after(std::string_view text, std::string_view tag)
 {
-    const std::string opening = "<" + std::string(tag) + ">";
+    // Built in place: g++ 12 at -O3 takes "<" + string for an overlapping copy (-Wrestrict).
+    std::string opening(1, '<');
+    opening.append(tag).push_back('>');
     const size_t at = text.find(opening);
     if (at == std::string_view::npos)
         return std::nullopt;

@@ -10,7 +10,7 @@ constexpr int32_t kDnxFallbackId = 1242;
 constexpr int32_t kRetiredDnxQuality = 1020;
 constexpr int32_t kDnxQualityOfRetired = 1000;
 
-// The DNxHR profile of a decoder thread by quality: 444, HQX, HQ, SQ; LB for any other.
+// The DNxHR profile by quality: 444, HQX, HQ, SQ; LB for any other.
 int32_t dnxhrIdOfQuality(int32_t quality)
 {
     switch (quality) {
@@ -71,8 +71,10 @@ DecoderSetup chooseDecoder(DecoderCreator creator, const DecoderClip& clip)
                    : dnxIdOfTable(clip, clip.quality, 0);
         break;
     case TsyCodec::DNxHR:
+        // By quality for the thumbnail maker too: the compression-ID table lists DNxHR only at
+        // 2K and above, and a profile codes every raster under one ID.
         setup.family = DecoderFamily::DNx;
-        setup.compressionId = thread ? dnxhrIdOfQuality(clip.quality) : dnxIdOfTable(clip, clip.quality, 0);
+        setup.compressionId = dnxhrIdOfQuality(clip.quality);
         break;
     case TsyCodec::ProRes:
         setup.family = DecoderFamily::ProRes;

@@ -8,8 +8,8 @@
 #include "video/ByteIo.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -38,10 +38,18 @@ struct FrameRaster {
     int32_t height = 0;
 };
 
-// The frame's own raster, 0 x 0 when it is not a ProRes frame ("icpf") or its header cannot be read.
-FrameRaster frameRaster(const uint8_t* data, int32_t size)
+// The bytes of a frame the codec is given: no more than it can count.
+int32_t codecFrameBytes(uint64_t size)
 {
-    if (size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
+    return int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
+}
+
+// The frame's own raster, 0 x 0 when there is no frame, it is not a ProRes frame ("icpf") or its
+// header cannot be read.
+FrameRaster frameRaster(const uint8_t* data, uint64_t frameBytes)
+{
+    const int32_t size = codecFrameBytes(frameBytes);
+    if (!data || size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
         return {};
     const uint32_t frameSize = byteio::loadBe32(data);
     ProResFrameHeaderInfo header;
@@ -66,15 +74,14 @@ uint32_t coveredLineBytes(TessarayPixelFormat_t pixelFormat, int32_t pixels)
     }
 }
 
-// Big-endian A, R, G, B 16-bit samples to little-endian B, G, R, A: each 8-byte pixel reversed.
-void reversePixels(uint8_t* picture, uint64_t bytes)
+// Big-endian A, R, G, B 16-bit samples to the system's RGB12 pixels, the same samples in that
+// order as little-endian words: the two bytes of each word exchanged. (Reversing the whole pixel
+// gave B, G, R, A, which every reader of RGB12 frames took for A, R, G, B: red and green
+// exchanged and blue lost.)
+void swapSampleBytes(uint8_t* picture, uint64_t bytes)
 {
-    for (uint64_t at = 0; at + 8 <= bytes; at += 8) {
-        uint64_t pixel;
-        std::memcpy(&pixel, picture + at, 8);
-        pixel = __builtin_bswap64(pixel);
-        std::memcpy(picture + at, &pixel, 8);
-    }
+    for (uint64_t at = 0; at + 2 <= bytes; at += 2)
+        std::swap(picture[at], picture[at + 1]);
 }
 
 } // namespace
@@ -110,21 +117,31 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
     const uint32_t format = outputFormat(m_pixelFormat);
     if (format == 0)
         return TSY_E_DECODER_PIXEL_FORMAT;
-    const auto frameBytes = int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
     // A frame taller than the decoder is refused by the codec, which is told the smaller height.
-    const FrameRaster frame = data ? frameRaster(data, frameBytes) : FrameRaster{};
+    const FrameRaster frame = frameRaster(data, size);
     const int32_t lines = std::min(frame.height, m_height);
     const ProResPixelBuffer output{destination, int32_t(m_pitch), format, m_width, lines};
     // The codec decodes the frame's alpha only into an output format that carries it (b64a).
-    const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 0);
+    const int32_t result = decodeProResFrame(m_codec, data, codecFrameBytes(size), &output, kProResDecodeFull, 0);
     if (result < 1) {
         TSY_LOG("ProRes: decode failed, error = %d", result);
         return TSY_E_DECODER_DECODE;
     }
     if (m_pixelFormat == TsyPixelFormat::RGB12)
-        reversePixels(destination, uint64_t(m_pitch) * uint64_t(lines));
+        swapSampleBytes(destination, uint64_t(m_pitch) * uint64_t(lines));
     blackenUncovered(destination, frame.width, lines);
     return TSY_OK;
+}
+
+TessarayResult TessarayProResDecoder::decodeFrame(const TessarayFrameBuffer& source,
+                                                  TessarayVideoFrameBuffer& destination)
+{
+    const TessarayResult result = decode(source.data(), source.size(), destination.data());
+    if (result == TSY_OK && destination.data()) {
+        const FrameRaster frame = frameRaster(source.data(), source.size());
+        destination.setPictureSize(std::min(frame.width, m_width), std::min(frame.height, m_height));
+    }
+    return result;
 }
 
 void TessarayProResDecoder::blackenUncovered(uint8_t* destination, int32_t frameWidth, int32_t frameLines) const

@@ -1,6 +1,6 @@
 #pragma once
 // The decoder of ProRes frames over the system's own ProRes codec, into 2vuy, v210, r210 or
-// 12-bit RGB (the codec's 'b64a' with each pixel's bytes reversed: B, G, R, A little-endian).
+// 12-bit RGB (the codec's 'b64a' in little-endian words: A, R, G, B, the system's RGB12 pixels).
 
 #include "decode/TessarayVideoDecoder.h"
 
@@ -19,6 +19,9 @@ public:
     // the decoder, gives 0xE0008709; a smaller one fills the top left of the picture, the rest
     // of which is black.
     TessarayResult decode(const uint8_t* data, uint64_t size, uint8_t* destination) override;
+    // As decode, recording the size of the frame's own picture in the destination (a 1998-pixel
+    // frame in a 2048-pixel raster is 1998 wide).
+    TessarayResult decodeFrame(const TessarayFrameBuffer& source, TessarayVideoFrameBuffer& destination) override;
 
 private:
     // Black over the picture's columns right of and lines below a decoded frame of that raster.

@@ -71,7 +71,7 @@ void expandVideoLevels(QImage& picture)
 } // namespace
 
 QImage makeImageFromFrame(const uint8_t* pixels, TessarayPixelFormat_t format, int32_t width, int32_t height,
-                          int32_t thumbnailWidth, int32_t thumbnailHeight)
+                          int32_t thumbnailWidth, int32_t thumbnailHeight, int32_t pitch)
 {
     if (!pixels || width <= 0 || height <= 0 || thumbnailWidth <= 0 || thumbnailHeight <= 0)
         return {};
@@ -80,7 +80,7 @@ QImage makeImageFromFrame(const uint8_t* pixels, TessarayPixelFormat_t format, i
     QImage whole(width, height, QImage::Format_RGB32); // bytes B G R A on this machine
     TessarayCSC converter(width, height, false, layout, Bgra8);
     converter.setDestination(whole.bits(), static_cast<int32_t>(whole.bytesPerLine()));
-    converter.convert(pixels, getPitch(readAs, width));
+    converter.convert(pixels, pitch > 0 ? pitch : getPitch(readAs, width));
     QImage scaled = boxScaled(whole, thumbnailWidth, thumbnailHeight);
     if (layout == Uyvy8 || layout == V210)
         expandVideoLevels(scaled);

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
-// A null image when the picture or the thumbnail has no size or there are no pixels.
+// A null image when the picture or the thumbnail has no size or there are no pixels. `pitch`
+// sets the lines apart when the picture is the top left of a wider raster; 0 for the format's
+// pitch of `width`.
 QImage makeImageFromFrame(const uint8_t* pixels, TessarayPixelFormat_t format, int32_t width, int32_t height,
-                          int32_t thumbnailWidth, int32_t thumbnailHeight);
+                          int32_t thumbnailWidth, int32_t thumbnailHeight, int32_t pitch = 0);

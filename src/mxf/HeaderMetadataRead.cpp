@@ -5,8 +5,12 @@
 #include "mxf/HeaderMetadata.h"
 
 #include "mxf/Klv.h"
+#include "mxf/MxfDataModel.h"
+#include "mxf/MxfItemTypes.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfLog.h"
+
+#include <vector>
 
 namespace mxf {
 
@@ -17,6 +21,15 @@ namespace {
 bool followsHeaderMetadata(const Key& key)
 {
     return isPartitionPack(key) || isIndexTableSegment(key) || isEssenceElement(key) || isRandomIndexPack(key);
+}
+
+// A product version as an AAF record stores it, its release type a single byte: widened to the
+// two bytes of the MXF record, so that the value reads as any other and is written back whole.
+void widenAafProductVersion(const ItemDef& def, std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kAafProductVersionBytes = 9;
+    if (def.type == ItemType::ProductVersion && bytes.size() == kAafProductVersionBytes)
+        bytes.insert(bytes.end() - 1, 0);
 }
 
 } // namespace
@@ -110,6 +123,8 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
                    set->className().c_str());
             continue;
         }
+        if (itemDef)
+            widenAafProductVersion(*itemDef, bytes);
         if (itemDef && !isValidValueSize(itemDef->type, bytes.data(), bytes.size())) {
             // A value that does not fit its type is kept and written back, but never
             // interpreted.

@@ -1,6 +1,7 @@
 #include "playback/ClipThumbnail.h"
 
 #include "base/TessarayDbg.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
 #include "decode/DecoderChoice.h"
 #include "filter/MakeImageFromFrame.h"
 #include "readers/TessarayMediaFileReader.h"
@@ -47,12 +48,20 @@ QImage makeThumbnailFromReader(const std::shared_ptr<TessarayMediaFileReader>& r
     else if (decoder->width() <= 0 || decoder->height() <= 0)
         TSY_LOG("%s: resolution is invalid", kWho);
     else {
-        std::vector<uint8_t> picture(size_t(decoder->pitch()) * size_t(decoder->height()));
-        if (decoder->decode(frame.buffer->data(), frame.buffer->size(), picture.data()) < 0)
+        std::vector<uint8_t> pixels(size_t(decoder->pitch()) * size_t(decoder->height()));
+        TessarayVideoFrameBuffer picture(pixels.data(), uint32_t(decoder->height()), decoder->pitch(), nullptr, false,
+                                         nullptr);
+        if (decoder->decodeFrame(*frame.buffer, picture) < 0) {
             TSY_LOG("%s: decode failure", kWho);
-        else
-            image = makeImageFromFrame(picture.data(), decoder->pixelFormat(), decoder->width(), decoder->height(),
-                                       kThumbnailWidth, kThumbnailHeight);
+        } else {
+            // The picture the frame holds, where the decoder records it: not the raster's
+            // black beside a narrower frame.
+            const bool recorded = picture.pictureWidth() > 0 && picture.pictureHeight() > 0;
+            image = makeImageFromFrame(pixels.data(), decoder->pixelFormat(),
+                                       recorded ? picture.pictureWidth() : decoder->width(),
+                                       recorded ? picture.pictureHeight() : decoder->height(), kThumbnailWidth,
+                                       kThumbnailHeight, int32_t(decoder->pitch()));
+        }
     }
     decoder->close();
     return image;

@@ -259,7 +259,32 @@ private:
         return dynamic_cast<T*>(segment);
     }
 
+    // The timecode of the package the file package's essence came from (its tape); a clip from
+    // a writer that names no such package keeps its start only in the material package's own
+    // timecode track, which then counts from the clip's first frame.
     void readStartTimecode()
+    {
+        if (!readSourceTimecode())
+            readTimecodeOf(*m_material, 0);
+    }
+
+    // Whether `package` has a timecode track whose single component is a TimecodeComponent: its
+    // start, moved on by `startPosition`, becomes the clip's.
+    bool readTimecodeOf(const GenericPackage& package, int64_t startPosition)
+    {
+        for (GenericTrack* candidate : package.getTracks()) {
+            auto* timecode = singleComponent<TimecodeComponent>(*candidate);
+            if (!timecode)
+                continue;
+            INFO_CHECK(timecode->haveStartTimecode() && timecode->haveRoundedTimecodeBase(), kAvidInfoFailed);
+            m_info.startTimecode = timecode->getStartTimecode() + startPosition;
+            m_info.dropFrame = timecode->haveDropFrame() && timecode->getDropFrame() ? 1 : 0;
+            return true;
+        }
+        return false;
+    }
+
+    bool readSourceTimecode()
     {
         static const Umid kNoPackage{};
         for (GenericTrack* generic : m_filePackage->getTracks()) {
@@ -272,18 +297,10 @@ private:
             INFO_CHECK(clip->haveStartPosition() && clip->haveSourcePackageID(), kAvidInfoFailed);
             const Umid source = clip->getSourcePackageID();
             const GenericPackage* package = source == kNoPackage ? nullptr : findPackage(m_header, source);
-            if (!package)
-                continue;
-            for (GenericTrack* candidate : package->getTracks()) {
-                auto* timecode = singleComponent<TimecodeComponent>(*candidate);
-                if (!timecode)
-                    continue;
-                INFO_CHECK(timecode->haveStartTimecode() && timecode->haveRoundedTimecodeBase(), kAvidInfoFailed);
-                m_info.startTimecode = timecode->getStartTimecode() + clip->getStartPosition();
-                m_info.dropFrame = timecode->haveDropFrame() && timecode->getDropFrame() ? 1 : 0;
-                return;
-            }
+            if (package && readTimecodeOf(*package, clip->getStartPosition()))
+                return true;
         }
+        return false;
     }
 
     Key setKey(const char* className) const { return m_header.dataModel().findSetDef(className)->key; }

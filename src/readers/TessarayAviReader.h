@@ -23,6 +23,13 @@ public:
 
     uint32_t getNumFrames() override { return uint32_t(m_avi.videoIndex().size()); }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::AVI; }
+    // AVI carries no timecode: the clip counts from 00:00:00:00 at its base, and no timecode is
+    // reported.
+    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override
+    {
+        TessarayMediaFileReader::getStartTimecode(dropFrame, timecode);
+        return false;
+    }
     // PCM in RIFF is little-endian; a file without sound keeps the interface's answers.
     bool isAudioBigEndian() override { return audioBytesPerSample() == 0; }
     int32_t getAudioBytesPerSample() override

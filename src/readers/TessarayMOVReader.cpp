@@ -599,9 +599,3 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readAacAudio(uint32_t frame)
     sound->setUsedLength(sound->size());
     return sound;
 }
-
-bool TessarayMOVReader::isAudioBigEndian()
-{
-    const auto& tracks = m_parser.audioTracks();
-    return !tracks.empty() && tracks.front().entry.bigEndian;
-}

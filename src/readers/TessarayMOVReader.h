@@ -40,9 +40,16 @@ public:
     uint32_t getNumFrames() override { return m_facts.isOpen ? uint32_t(m_parser.numFrames()) : 0; }
     int32_t getNumVideoChannels() override { return m_numVideoTracks + (m_parser.stereo() ? 1 : 0); }
     TessarayWrapper getWrappingFormat() override { return m_wrappingFormat; }
-    // The stored byte order of the first audio track, which an insert writes in; the buffers
-    // handed out are little-endian whatever it is.
-    bool isAudioBigEndian() override;
+    // The start timecode, 00:00:00:00 at the clip's base without a timecode track; true only for
+    // a movie that has one.
+    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override
+    {
+        return TessarayMediaFileReader::getStartTimecode(dropFrame, timecode) && m_parser.timecodeTrack() != -1;
+    }
+    // The byte order of the audio buffers handed out: 'twos' samples are swapped as they are
+    // read, so every buffer is little-endian whatever the tracks store (an insert takes the
+    // stored order from the track's own sample entry).
+    bool isAudioBigEndian() override { return false; }
     // The bytes of every sample in the audio buffers handed out.
     int32_t getAudioBytesPerSample() override { return m_bytesPerSample > 0 ? m_bytesPerSample : 3; }
     bool isStereo3D() override { return m_parser.stereo(); }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -18,7 +19,11 @@ namespace {
 constexpr size_t kCreationTime = 136, kCreationTimeLength = 24;
 constexpr size_t kPixelsPerLine = 772, kLinesPerElement = 776;
 constexpr size_t kReferenceLowCode = 784, kBitSize = 803;
+constexpr size_t kFilmFrameRate = 1724;
 constexpr size_t kTimecode = 1920, kInterlace = 1928, kSignalStandard = 1930, kFrameRate = 1940;
+// The rate of a sequence whose headers state none (FFmpeg's end before the film header): the one
+// FFmpeg and the other tools that read such a sequence play it at.
+constexpr float kUnstatedFps = 25.0f;
 
 // Resolution and scan of the signal standards the writer names; the others go by the raster.
 struct StandardRow {
@@ -36,6 +41,13 @@ bool hasDropFrameText(const uint8_t* header)
     const char* text = reinterpret_cast<const char*>(header + kCreationTime);
     const char* end = std::find(text, text + kCreationTimeLength, '\0');
     return std::find(text, end, ';') != end;
+}
+
+// A rate field states a rate when it holds a positive number: 0, the standard's undefined value
+// (all bits set) and a field beyond the header's end (read as 0) do not.
+bool statesRate(float fps)
+{
+    return std::isfinite(fps) && fps > 0.0f;
 }
 
 bool refuse(std::string* refusal, std::string why)
@@ -96,8 +108,11 @@ bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format, std::string
             format.resolution = getResolutionCode(1920, 1080, format.interlaced);
     }
 
-    const float fps = std::bit_cast<float>(field32(kFrameRate));
-    format.frameRate = fps == 0.0f ? TsyRate::Fps23_98 : fpsToFrameRateCode(fps, format.interlaced);
+    // The television header's rate, else the film header's.
+    const float television = std::bit_cast<float>(field32(kFrameRate));
+    const float film = std::bit_cast<float>(field32(kFilmFrameRate));
+    const float fps = statesRate(television) ? television : statesRate(film) ? film : kUnstatedFps;
+    format.frameRate = fpsToFrameRateCode(fps, format.interlaced);
     format.dropFrame = hasDropFrameText(header);
     const int32_t base = getTimecodeBase(format.frameRate, format.interlaced);
     format.startTimecode = bcdTimecode(field32(kTimecode), base, format.dropFrame);

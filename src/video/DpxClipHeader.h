@@ -3,8 +3,9 @@
 // byte order of every numeric field ("SDPX" big-endian, as this system's DPX writer puts them,
 // anything else little-endian): the reference low code tells full range (0) from head range, the
 // element's bit size the pixel format, the creation time text a drop-frame timecode (";"), and
-// the television header the scan, the standard, the rate and the start timecode. Pictures are
-// delivered in the standard raster of the resolution.
+// the television header the scan, the standard, the rate and the start timecode. A rate the
+// television header does not state is the film header's, and 25 frames a second where neither
+// states one. Pictures are delivered in the standard raster of the resolution.
 
 #include "utils/MediaCodes.h"
 #include "utils/TessarayTimecode.h"

@@ -21,6 +21,9 @@ INITIAL = dict(found=0, codec=-1, quality=-1, resolution=-1, fps=-1, pixelFormat
                videoChannels=0, wrapper=-1, thumbnailWidth=0, thumbnailHeight=0,
                thumbnailByteCount=0, thumbnailFormat=0)
 THUMBNAIL_BYTES = 512 * 256 * 4
+# The system's rate codes of progressive pictures, by ffprobe's frame rate.
+RATE_CODES = {(24000, 1001): 0, (24, 1): 1, (25, 1): 2, (30000, 1001): 3, (30, 1): 4, (50, 1): 5,
+              (60000, 1001): 6, (60, 1): 7}
 
 failures = []
 
@@ -130,22 +133,23 @@ def facts(path, folder_pattern=None):
         picture = first["frames"][0] if first["frames"] else {}
         order = ("tt" if picture.get("top_field_first") else "bb") if picture.get("interlaced_frame") else "progressive"
     channels = sum(int(s.get("channels", 0)) for s in info["streams"] if s["codec_type"] == "audio")
-    return dict(frames=frames, timecode=timecode, rate=rate, interlaced=order not in ("progressive", "unknown"),
-                channels=channels)
+    return dict(frames=frames, timecode=timecode, rate=rate, rate_code=RATE_CODES.get((rate_num, rate_den)),
+                interlaced=order not in ("progressive", "unknown"), channels=channels)
 
 
-def block_lumas(picture, width, height, step):
-    """Mean luma of each step-by-step block of a BGRx picture."""
-    lumas = []
+def block_means(picture, width, height, step, weights):
+    """Mean of the weighted B, G and R of each step-by-step block of a BGRx picture."""
+    means = []
     for top in range(0, height, step):
         for left in range(0, width, step):
             total = 0
             for y in range(top, top + step):
                 at = (y * width + left) * 4
                 row = picture[at:at + step * 4]
-                total += sum(2 * row[i + 2] + 5 * row[i + 1] + row[i] for i in range(0, len(row), 4))
-            lumas.append(total / (8 * step * step))
-    return lumas
+                total += sum(weights[0] * row[i] + weights[1] * row[i + 1] + weights[2] * row[i + 2]
+                             for i in range(0, len(row), 4))
+            means.append(total / (sum(weights) * step * step))
+    return means
 
 
 def correlation(first, second):
@@ -157,12 +161,14 @@ def correlation(first, second):
 
 
 def thumbnail_likeness(pixels, source):
-    """How closely the thumbnail follows ffmpeg's first frame: the correlation of the mean lumas of
-    8 by 8 blocks against ffmpeg's own 64 by 32 area scaling. Colour matrices and the clipping of
-    noise differ between the two converters; a wrong frame, a shift or garbage do not correlate."""
+    """How closely the thumbnail follows ffmpeg's first frame: the least correlation, over luma and
+    each of blue, green and red, of the means of 8 by 8 blocks against ffmpeg's own 64 by 32 area
+    scaling. Colour matrices and the clipping of noise differ between the two converters; a wrong
+    frame, a shift, exchanged colours or garbage do not correlate."""
     theirs = run(["ffmpeg", "-v", "error", "-i", source, "-frames:v", "1", "-vf", "scale=64:32:flags=area",
                   "-pix_fmt", "bgr0", "-f", "rawvideo", "-"])
-    return correlation(block_lumas(pixels, 512, 256, 8), block_lumas(theirs, 64, 32, 1))
+    return min(correlation(block_means(pixels, 512, 256, 8, weights), block_means(theirs, 64, 32, 1, weights))
+               for weights in ((1, 5, 2), (1, 0, 0), (0, 1, 0), (0, 0, 1)))
 
 
 def make_fixtures(folder):
@@ -174,11 +180,25 @@ def make_fixtures(folder):
            "-profile:v", "2", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s24le", "-ac", "2",
            "-timecode", "10:00:00:00", "-shortest", path)
     files["prores"] = (path, None)
+    path = os.path.join(folder, "A002.mov")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "3", "-c:v", "prores_ks", "-profile:v", "4",
+           "-pix_fmt", "yuv444p10le", path)
+    files["prores4444"] = (path, None)
+    # A width of no raster: the picture sits at the left of the 2K raster, and the thumbnail is
+    # the picture's alone.
+    path = os.path.join(folder, "A003.mov")
+    ffmpeg("-f", "lavfi", "-i", "testsrc2=s=1998x1080:r=25,noise=alls=12:allf=t", "-frames:v", "3",
+           "-c:v", "prores_ks", "-profile:v", "3", path)
+    files["prores1998"] = (path, None)
     path = os.path.join(folder, "B001.mxf")
     ffmpeg("-f", "lavfi", "-i", noisy, "-f", "lavfi", "-i", sound, "-frames:v", "5", "-vf", "setfield=tff",
            "-flags", "+ildct+ilme", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
            "-c:a", "pcm_s16le", "-ac", "1", "-timecode", "01:00:00:00", "-shortest", path)
     files["dnxhd"] = (path, None)
+    path = os.path.join(folder, "C001.mxf")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "5", "-c:v", "dnxhd", "-profile:v", "dnxhr_hqx",
+           "-pix_fmt", "yuv422p10le", path)
+    files["dnxhr"] = (path, None)
     path = os.path.join(folder, "D001.avi")
     ffmpeg("-f", "lavfi", "-i", "testsrc2=s=720x576:r=25,noise=alls=12:allf=t", "-f", "lavfi", "-i", sound,
            "-frames:v", "5", "-vf", "setfield=bff", "-c:v", "dvvideo", "-pix_fmt", "yuv420p",
@@ -193,6 +213,13 @@ def make_fixtures(folder):
     ffmpeg("-f", "lavfi", "-i", noisy, "-f", "lavfi", "-i", sound, "-frames:v", "5", "-c:v", "libx264",
            "-pix_fmt", "yuv422p", "-preset", "ultrafast", "-c:a", "aac", "-ac", "2", "-shortest", path)
     files["h264"] = (path, None)
+    # An OP-Atom clip folder of one picture file and no AAF, as the player opens it.
+    opatom = os.path.join(folder, "F001")
+    os.mkdir(opatom)
+    path = os.path.join(opatom, "F001_V01.mxf")
+    ffmpeg("-f", "lavfi", "-i", noisy, "-frames:v", "5", "-c:v", "dnxhd", "-b:v", "120M", "-pix_fmt", "yuv422p",
+           "-timecode", "10:00:00:00", "-f", "mxf_opatom", path)
+    files["opatom-folder"] = (opatom, path)
     named = os.path.join(folder, "Tête à tête 東京.mov")
     with open(files["prores"][0], "rb") as source, open(named, "wb") as copy:
         copy.write(source.read())
@@ -214,6 +241,8 @@ def check_media(program, folder):
               f"{name}: {record['durationFrames']} frames, ffprobe {fact['frames']}")
         check(record["interlaced"] == int(fact["interlaced"]),
               f"{name}: interlaced {record['interlaced']}, ffprobe {fact['interlaced']}")
+        if not fact["interlaced"]:
+            check(record["fps"] == fact["rate_code"], f"{name}: rate code {record['fps']}, ffprobe {fact['rate']:.3f}")
         check(record["audioChannels"] == fact["channels"],
               f"{name}: {record['audioChannels']} sound channels, ffprobe {fact['channels']}")
         if fact["timecode"]:
@@ -223,6 +252,8 @@ def check_media(program, folder):
                   f"ffprobe {fact['timecode']} = {expected}")
         else:
             check(record["startTimecodeFrames"] == 0, f"{name}: start {record['startTimecodeFrames']} without timecode")
+            # A DPX header always holds a timecode field; the other files have none to report.
+            check(record["hasTimecode"] == 0 or name == "dpx", f"{name}: a timecode reported where there is none")
         check(record["videoChannels"] == 1, f"{name}: {record['videoChannels']} video channels")
         if record["thumbnailByteCount"]:
             check((record["thumbnailWidth"], record["thumbnailHeight"], record["thumbnailByteCount"],
@@ -232,7 +263,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "dnxhd", "dv", "non-ascii"):
+        if name in ("prores", "prores4444", "prores1998", "dnxhd", "dnxhr", "dv", "non-ascii", "opatom-folder"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)

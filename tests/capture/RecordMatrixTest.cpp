@@ -79,7 +79,8 @@ const std::pair<const char*, TessarayWrapper> kAs02{"As02", TsyWrapper::AS02};
 // Every codec of the writers: AVI takes uncompressed pictures and CineForm, QuickTime every
 // codec but JPEG 2000, OP1a the compressed broadcast codecs, OP-Atom the edit codecs and
 // uncompressed 8-bit pictures, AS-02 JPEG 2000. CineForm 3D needs a stereo input; XAVC has no
-// raster here. FFmpeg knows no layout of OP-Atom's 10-bit uncompressed pictures.
+// raster here. FFmpeg knows no layout of OP-Atom's 10-bit uncompressed pictures, and maps no MXF
+// coding to JPEG: OP-Atom's JFIF takes are checked from the frames FFmpeg copies out of them.
 std::vector<CodecRows> codecRows()
 {
     const std::vector<Raster> hd = {k1080i2997, k1080p25, k720p5994, k1080i25};

@@ -2,7 +2,8 @@
 // same process: the toolkit's JFIF coder and DNxHD, moving noisy pictures and eight channels of
 // tones. Outside tools open the clip's picture file and every sound file with the frames and
 // samples of the take, and the QuickTime take after it records whole; a coder that damaged the
-// memory of the process shows in one of them or under the sanitizers.
+// memory of the process shows in one of them or under the sanitizers. JFIF brought down from
+// interlaced pictures is described as the frames its coder writes.
 
 #include "MovingPictureChannel.h"
 #include "RecordedFileProbe.h"
@@ -30,11 +31,12 @@ std::string mediaInfo(const std::string& path, const std::string& inform)
     return runTool("mediainfo --Inform=" + shellQuote(inform) + " " + shellQuote(path));
 }
 
-// Records kOpAtomFrames frames of `codec` into `take`; "" when the take went through.
-std::string recordTake(TessarayCodec codec, TessarayWrapper wrapper, const std::string& take)
+// Records kOpAtomFrames frames of `codec` at `raster` into `take`; "" when the take went through.
+std::string recordTake(TessarayCodec codec, TessarayWrapper wrapper, const std::string& take,
+                       const Raster& raster = k1080p25)
 {
-    const TessarayInputSrcSettings input = movingSignalInput(k1080p25, TsyPixelFormat::YUV8);
-    const int32_t quality = offeredQuality(codec, {}, TsyPixelFormat::YUV8, k1080p25);
+    const TessarayInputSrcSettings input = movingSignalInput(raster, TsyPixelFormat::YUV8);
+    const int32_t quality = offeredQuality(codec, {}, TsyPixelFormat::YUV8, raster);
     MovingPictureChannel channel(input);
     return channel.recordTake(movingRecord(input, codec, wrapper, quality, kOpAtomChannels, take), kOpAtomFrames);
 }
@@ -87,4 +89,29 @@ TEST(RecordOpAtomTake, PictureAndSoundFilesOpenInOutsideToolsAndTheNextQuickTime
         EXPECT_EQ(next.ofType("video")[0]->framesRead, kOpAtomFrames);
         EXPECT_EQ(next.errors, "");
     }
+}
+
+// JFIF brought down from 1080i is coded as whole 720-pixel frames of both fields, whichever
+// compression the quality names (the first one offered, 10:1m, is a one-field compression): the
+// picture file describes the frames it holds, interlaced, and every frame FFmpeg copies out of
+// it decodes at that size. FFmpeg itself maps no MXF coding to JPEG, so the frames are decoded
+// from the copy.
+TEST(RecordOpAtomTake, JfifFromInterlacedPicturesIsDescribedAsTheFramesItHolds)
+{
+    initEnumNameTables();
+    TempFolder folder;
+    ASSERT_EQ(recordTake(TsyCodec::JFIF, TsyWrapper::AvidMXF, folder / "take", k1080i2997), "");
+    const std::string video = folder / "take/take_V01.mxf";
+    const std::string frames = folder / "frames.jpg";
+    ASSERT_EQ(runTool("ffmpeg -nostdin -v error -y -i " + shellQuote(video) + " -map 0:v:0 -c copy -f rawvideo " +
+                      shellQuote(frames) + " 2>&1"),
+              "");
+    EXPECT_EQ(runTool("ffprobe -v error -f mjpeg -count_frames -show_entries stream=width,height,nb_read_frames -of "
+                      "csv=p=0 " +
+                      shellQuote(frames) + " 2>&1"),
+              "720,496," + std::to_string(kOpAtomFrames) + "\n");
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams v -show_entries stream=width,height -of csv=p=0 " +
+                      shellQuote(video) + " 2>&1"),
+              "720,496\n");
+    EXPECT_EQ(mediaInfo(video, "Video;%Width%x%Height% %ScanType%"), "720x486 Interlaced\n");
 }

@@ -262,11 +262,21 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesSmallerThanTheRasterAreBlackBesideAndBel
         // As for the whole rasters above: 10-bit output is held to 60 dB where it is not within a code.
         EXPECT_TRUE(comparison.psnr >= 60.0 || comparison.largestDifference <= 1)
             << comparison.psnr << " dB, largest difference " << comparison.largestDifference;
+        // Through the interface the thumbnails use, the picture's own size comes with it, so
+        // that the black beside it is not shown as part of it.
+        std::vector<uint8_t> pixels(decoder.frameSize());
+        TessarayFrameBuffer source(const_cast<uint8_t*>(sample.frame.data()), sample.frame.size(), nullptr, false,
+                                   nullptr);
+        TessarayVideoFrameBuffer destination(pixels.data(), uint32_t(c.rasterHeight), decoder.pitch(), nullptr,
+                                             false, nullptr);
+        ASSERT_EQ(decoder.decodeFrame(source, destination), TSY_OK);
+        EXPECT_EQ(destination.pictureWidth(), c.width);
+        EXPECT_EQ(destination.pictureHeight(), c.height);
         expectDamagedFramesFail(decoder, sample.frame, 4);
     }
 }
 
-TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInReversedPixels)
+TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInTheSystemsRgb12Layout)
 {
     const Sample sample = makeSample(1280, 720, "-pix_fmt yuv444p10le -c:v prores_ks -profile:v 4", "mov", "");
     ASSERT_FALSE(sample.frame.empty());
@@ -281,9 +291,10 @@ TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInReversedPixels
     const std::vector<int> tenBit = unitsOf(Units::R210, words); // B, G, R of each pixel
     int largest = 0;
     for (size_t pixel = 0; pixel < tenBit.size() / 3; ++pixel) {
-        const uint8_t* p = pixels.data() + 8 * pixel; // B, G, R, A little-endian
+        const uint8_t* p = pixels.data() + 8 * pixel; // A, R, G, B little-endian
         for (int sample16 = 0; sample16 < 3; ++sample16) {
-            const int value = (p[2 * sample16] | p[2 * sample16 + 1] << 8) >> 6;
+            const int word = 3 - sample16; // B, G, R
+            const int value = (p[2 * word] | p[2 * word + 1] << 8) >> 6;
             largest = std::max(largest, std::abs(value - tenBit[3 * pixel + size_t(sample16)]));
         }
     }
@@ -309,8 +320,8 @@ TEST_F(CodecDecodersFfmpeg, ProResAlphaReachesTheTwelveBitRgbPicture)
     const uint8_t* alpha = sample.reference.data() + 3 * 2 * area; // 12-bit little-endian samples
     int largest = 0;
     for (size_t pixel = 0; pixel < area; ++pixel) {
-        const uint8_t* p = pixels.data() + 8 * pixel; // B, G, R, A little-endian
-        const int ours = (p[6] | p[7] << 8) >> 4, theirs = alpha[2 * pixel] | alpha[2 * pixel + 1] << 8;
+        const uint8_t* p = pixels.data() + 8 * pixel; // A, R, G, B little-endian
+        const int ours = (p[0] | p[1] << 8) >> 4, theirs = alpha[2 * pixel] | alpha[2 * pixel + 1] << 8;
         largest = std::max(largest, std::abs(ours - theirs));
     }
     EXPECT_LE(largest, 1);

@@ -133,8 +133,9 @@ TEST(DecoderChoice, DnxCompressionIdsFollowQualityAndCreator)
              Case{kThread, TsyCodec::DNxHR, 1025, TsyPixelFormat::YUV8, 1272},
              Case{kThread, TsyCodec::DNxHR, 1026, TsyPixelFormat::YUV10, 1271},
              Case{kThread, TsyCodec::DNxHR, 1007, TsyPixelFormat::YUV8, 1274},
-             // The thumbnail maker asks the table, which has no DNxHR at 1080.
-             Case{kThumbnail, TsyCodec::DNxHR, 1025, TsyPixelFormat::YUV8, 0},
+             // The thumbnail maker too: the table has no DNxHR at 1080.
+             Case{kThumbnail, TsyCodec::DNxHR, 1025, TsyPixelFormat::YUV8, 1272},
+             Case{kThumbnail, TsyCodec::DNxHR, 1026, TsyPixelFormat::YUV10, 1271},
              Case{kThread, TsyCodec::DNxHD, 1007, TsyPixelFormat::YUV8, 1242},
              Case{kThread, TsyCodec::DNxHD, 1017, TsyPixelFormat::YUV10, 1241},
              // Quality 1020 has no 8-bit row: the decoder thread looks it up as 1000.

@@ -1,7 +1,10 @@
 // Damaged header metadata: each mutation of a valid header gives an MxfException, never a
-// crash or a read past the bytes there; a value of the wrong size is kept but not interpreted.
+// crash or a read past the bytes there; a value of the wrong size is kept but not interpreted,
+// but for the one-byte-short product version some writers store, which reads whole.
 
 #include "HeaderMetadataHelpers.h"
+
+#include "../support/LogCapture.h"
 
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Klv.h"
@@ -197,4 +200,29 @@ TEST(MxfDamagedHeader, AMalformedValueIsKeptButNotInterpreted)
     EXPECT_THROW(back->getTrackID(), MxfException);
     ASSERT_NE(back->rawItem(trackIdKey), nullptr);
     EXPECT_EQ(*back->rawItem(trackIdKey), (std::vector<uint8_t>{0xaa, 0xbb, 0xcc}));
+}
+
+// Some writers store a product version as its AAF record, the release type in one byte: it
+// reads as the version it is, without a word in the log, and is written back as a whole record.
+TEST(MxfDamagedHeader, ANineByteProductVersionReadsWithoutAWarning)
+{
+    HeaderMetadata header;
+    auto* identification = header.create<Identification>();
+    identification->setToolkitVersion({1, 2, 3, 4, 5});
+    WrittenHeader written = writeHeader(header);
+    std::vector<uint8_t> bytes = written.file->memoryBytes();
+    const Klv set = nthSet(bytes, 0);
+    const std::vector<uint8_t> item{0x3c, 0x07, 0x00, 0x0a, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5};
+    auto found = std::search(bytes.begin() + static_cast<long>(set.valueOffset), bytes.end(), item.begin(), item.end());
+    ASSERT_NE(found, bytes.end());
+    found[3] = 9;
+    bytes.erase(found + 12); // the release type's high byte
+    putBer4(bytes, set, set.length - 1);
+    auto file = MxfFile::openMemory(bytes);
+    LogCapture log;
+    auto read = readHeader(*file, written.partition.headerByteCount - 1);
+    EXPECT_EQ(log.text(), "");
+    auto* back = setAs<Identification>(read->sets().at(0));
+    EXPECT_EQ(back->getToolkitVersion(), (ProductVersion{1, 2, 3, 4, 5}));
+    EXPECT_EQ(back->rawItem(back->itemDef("ToolkitVersion").key)->size(), 10u);
 }

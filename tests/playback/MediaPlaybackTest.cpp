@@ -67,14 +67,14 @@ TEST(DpxPlayback, ADpxFolderPlaysWithTheSamplesOfItsWav)
 {
     TempFolder folder;
     ASSERT_EQ(runQuietly(kFfmpeg +
-                         "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' -frames:v 2 "
+                         "-f lavfi -i 'testsrc2=size=1280x720:rate=25,noise=alls=20:allf=t' -frames:v 2 "
                          "-c:v dpx -pix_fmt gbrp10be " + shellQuote(folder / "f%08d.dpx")),
               0);
     ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i 'anoisesrc=sample_rate=48000:seed=7' -t 0.1 "
                                                 "-c:a pcm_s24le -ac 1 " + shellQuote(folder / "f_00.wav")),
               0);
     const std::string samples = runTool(kFfmpeg + "-i " + shellQuote(folder / "f_00.wav") + " -f s24le -");
-    constexpr size_t kFrameBytes = 2002 * 3; // one mono frame at 23.98
+    constexpr size_t kFrameBytes = 1920 * 3; // one mono frame at 25, as ffmpeg's headers, stating none, are read
 
     TessaraySinglePlaybackClip clip(nullptr, folder.path());
     ASSERT_TRUE(clip.open(-1, nullptr, nullptr));

@@ -162,8 +162,12 @@ TEST(AvidMXFInfo, FfmpegFilesDescribePictureAndSound)
     EXPECT_EQ(picture.clipDuration, 3);
     EXPECT_EQ(picture.displayWidth, 1920u);
     EXPECT_EQ(picture.displayHeight, 1080u);
-    // FFmpeg keeps the timecode in the file package itself, which refers to no tape package.
-    EXPECT_EQ(picture.startTimecode, 0);
+    // FFmpeg's file package refers to no tape package: the start comes from the material
+    // package's timecode track, as ffprobe reads it.
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries format_tags=timecode -of csv=p=0 " + shellQuote(folder / "v.mxf")),
+              "01:00:00:10\n");
+    EXPECT_EQ(picture.startTimecode, (3600 * 25) + 10);
+    EXPECT_EQ(picture.dropFrame, 0);
 
     AvidMXFInfo sound;
     ASSERT_EQ(ReadAvidMXFInfo(folder / "a.mxf", sound), 0);

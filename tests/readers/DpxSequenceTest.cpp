@@ -213,7 +213,7 @@ TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingInBothByteOrdersWithItsCo
         SCOPED_TRACE(c.pixelFormat);
         TempFolder clip;
         const std::string ff = "ffmpeg -nostdin -v error -y ";
-        ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' "
+        ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'testsrc2=size=1280x720:rate=25,noise=alls=20:allf=t' "
                                   "-frames:v 3 -c:v dpx -pix_fmt " + c.pixelFormat + " " + shellQuote(clip / "f%08d.dpx")),
                   0);
         ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'sine=frequency=997:sample_rate=48000' -t 0.2 -c:a pcm_" +
@@ -242,7 +242,7 @@ TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingInBothByteOrdersWithItsCo
         bool interlaced = true;
         EXPECT_TRUE(sequence.getVideoFormat(resolution, rate, pixelFormat, interlaced));
         EXPECT_EQ(resolution, 3);
-        EXPECT_EQ(rate, 0); // ffmpeg's headers carry no rate
+        EXPECT_EQ(rate, 2); // ffmpeg's headers state no rate: 25 fps, as ffmpeg reads them
         EXPECT_EQ(pixelFormat, 3);
         EXPECT_FALSE(interlaced);
         EXPECT_EQ(sequence.getWrappingFormat(), 8); // reference low code 0
@@ -252,7 +252,7 @@ TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingInBothByteOrdersWithItsCo
         EXPECT_FALSE(drop);
         EXPECT_EQ(start.toString(), "00:00:00:00"); // the header ends where the picture starts
 
-        const size_t frameSamples = 2002 * size_t(c.bytesPerSample);
+        const size_t frameSamples = 1920 * size_t(c.bytesPerSample);
         ReadFrame frame;
         // In order, then jumping back and forth: a frame is the same frame.
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 1u}) {
@@ -273,7 +273,7 @@ TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingInBothByteOrdersWithItsCo
                 mismatches += got != expected;
             }
             EXPECT_EQ(mismatches, 0u);
-            EXPECT_EQ(frame.audioSamples, 2002u);
+            EXPECT_EQ(frame.audioSamples, 1920u);
             EXPECT_EQ(std::string(frame.audio.begin(), frame.audio.end()), samples.substr(i * frameSamples, frameSamples));
         }
     }
@@ -373,6 +373,40 @@ TEST(DpxClipHeader, StandardOrRasterGivesResolutionRateAndPictureSize)
         EXPECT_EQ(format.width, c.rasterWidth);
         EXPECT_EQ(format.height, c.rasterHeight);
         EXPECT_EQ(format.pictureBytes, uint32_t(c.rasterWidth * c.rasterHeight * 4));
+    }
+}
+
+// A rate only the film header stated was not read, and a header that stated none (FFmpeg's, or
+// fields left undefined) was read as 23.98 where outside tools read 25.
+TEST(DpxClipHeader, TheRateIsTheTelevisionHeadersElseTheFilmHeadersElse25)
+{
+    constexpr uint32_t kUndefined = 0xFFFFFFFF;
+    struct Case {
+        uint32_t television, film;
+        uint8_t interlace;
+        TessarayFramerate_t rate;
+    };
+    const Case cases[] = {
+        {std::bit_cast<uint32_t>(29.97f), std::bit_cast<uint32_t>(24.0f), 0, 3},
+        {0, std::bit_cast<uint32_t>(24.0f), 0, 1},
+        {kUndefined, std::bit_cast<uint32_t>(59.94f), 0, 6},
+        {0, 0, 0, 2},
+        {kUndefined, kUndefined, 0, 2},
+        {0, kUndefined, 1, 5}, // 25 frames of two fields
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.television << " " << c.film << " " << int(c.interlace));
+        Recording r;
+        r.signalStandard = 0;
+        r.width = 1920;
+        r.height = 1080;
+        r.interlace = c.interlace;
+        std::vector<uint8_t> header = writerHeader(r, 0);
+        writeBe32(&header[1940], c.television);
+        writeBe32(&header[1724], c.film);
+        DpxClipFormat format;
+        ASSERT_TRUE(readDpxClipFormat(header.data(), format));
+        EXPECT_EQ(format.frameRate, c.rate);
     }
 }
 

@@ -32,7 +32,6 @@ struct Row {
     TessarayWrapper wrapping;
     const char* soundFormat; // how ffmpeg writes the stored samples
     int32_t channels;
-    bool bigEndian = false; // as stored
     bool interlaced = false;
 };
 
@@ -48,17 +47,16 @@ std::vector<Row> storedRows()
         {"ProResHqIn24", hd + sound + "-c:v prores_ks -profile:v 3 -c:a pcm_s24le", TsyCodec::ProRes, 103,
          TsyPixelFormat::YUV10, TsyResolution::HD1080p, TsyWrapper::MOV, "s24le", 2},
         {"ProRes4444Twos", hd + sound + "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le -c:a pcm_s16be",
-         TsyCodec::ProRes, 104, TsyPixelFormat::RGB12, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2, true},
+         TsyCodec::ProRes, 104, TsyPixelFormat::RGB12, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         // 32-bit big-endian samples, the version-1 description stating 16 bits.
         {"ProResIn32", sd + sound + "-c:v prores_ks -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
-         TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2, true},
+         TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2},
         // Widths of no listed raster report the smallest raster that holds them.
         {"ProRes1998Wide", noisyPicture("1998x1080", kFrames) + sound + "-c:v prores_ks -profile:v 3 -c:a pcm_s24le",
          TsyCodec::ProRes, 103, TsyPixelFormat::YUV10, TsyResolution::DCI2K, TsyWrapper::MOV, "s24le", 2},
         {"ProRes1916WideInterlaced", noisyPicture("1916x1080", kFrames) + sound +
                                          "-c:v prores_ks -profile:v 2 -flags +ildct -c:a pcm_s24le",
-         TsyCodec::ProRes, 102, TsyPixelFormat::YUV10, TsyResolution::HD1080i, TsyWrapper::MOV, "s24le", 2, false,
-         true},
+         TsyCodec::ProRes, 102, TsyPixelFormat::YUV10, TsyResolution::HD1080i, TsyWrapper::MOV, "s24le", 2, true},
         {"DnxhdSowt", hd + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", TsyCodec::DNxHD, 1007,
          TsyPixelFormat::YUV8, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         {"DnxhrMonoTracks", sd + sound + "-map 0:v -map 1:a -map 1:a -c:v dnxhd -profile:v dnxhr_hq -pix_fmt yuv422p "
@@ -69,7 +67,7 @@ std::vector<Row> storedRows()
         {"ImxInterlaced", noisyPicture("720x608", kFrames) + sound +
                               "-c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2M "
                               "-rc_init_occupancy 2M -flags +ildct+ilme -top 1 -tag:v mx5p -c:a pcm_s24le",
-         TsyCodec::MpegIMX, 1502, TsyPixelFormat::YUV8, TsyResolution::PAL, TsyWrapper::MOV, "s24le", 2, false, true},
+         TsyCodec::MpegIMX, 1502, TsyPixelFormat::YUV8, TsyResolution::PAL, TsyWrapper::MOV, "s24le", 2, true},
         // No recorded-format tag: the probe prepares the first output format that works.
         {"CineFormSowt", sd + sound + "-c:v cfhd -c:a pcm_s16le", TsyCodec::CineForm, -1, TsyPixelFormat::YUV8,
          TsyResolution::HD720p, TsyWrapper::MOV, "s16le", 2},
@@ -120,7 +118,9 @@ TEST_P(StoredMovies, EveryFrameIsFfprobesPacketAndTheSoundIsFfmpegs)
     EXPECT_EQ(reader.isInterlaced(), row.interlaced);
     EXPECT_EQ(reader.getWrappingFormat(), row.wrapping);
     EXPECT_EQ(reader.getNumAudioChannels(), row.channels);
-    EXPECT_EQ(reader.isAudioBigEndian(), row.bigEndian);
+    // Big-endian ('twos') samples are handed out swapped, as every other track's: the buffers
+    // are little-endian.
+    EXPECT_FALSE(reader.isAudioBigEndian());
     const std::string soundFormat = row.soundFormat;
     const int32_t sampleBytes = soundFormat == "s16le" ? 2 : soundFormat == "s32le" ? 4 : 3;
     if (row.channels > 0) {

@@ -18,6 +18,9 @@ struct JfifFormat {
     int32_t resolutionId;
 };
 
+// The toolkit's coder codes every compression as whole 720-pixel frames of both fields, the
+// one-field 10:1m and 15:1s among them: their descriptors give the frames it writes, and only
+// their coding labels and resolution IDs tell them apart.
 constexpr OPAtomPictureGeometry kFields625 = {720, 296, 720, 296, 720, 288, 15, 328, 1};
 constexpr OPAtomPictureGeometry kFields525 = {720, 248, 720, 248, 720, 243, 16, 278, 1};
 
@@ -26,10 +29,10 @@ constexpr JfifFormat kJfifFormats[] = {
     {45, kFields525, 0, 0x01, 0x07, 76},
     {46, kFields625, 0, 0x01, 0x04, 75},
     {47, kFields525, 0, 0x01, 0x03, 75},
-    {48, {288, 296, 288, 296, 288, 288, 15, 0, 2}, 0, 0x04, 0x02, 110},
-    {49, {288, 248, 288, 248, 288, 243, 16, 0, 2}, 0, 0x04, 0x01, 110},
-    {50, {352, 296, 352, 296, 352, 288, 15, 0, 2}, 0, 0x02, 0x02, 78},
-    {51, {352, 248, 352, 248, 352, 243, 16, 0, 2}, 0, 0x02, 0x01, 78},
+    {48, kFields625, 0, 0x04, 0x02, 110},
+    {49, kFields525, 0, 0x04, 0x01, 110},
+    {50, kFields625, 0, 0x02, 0x02, 78},
+    {51, kFields525, 0, 0x02, 0x01, 78},
     {52, kFields625, 0, 0x01, 0x02, 82},
     {53, kFields525, 0, 0x01, 0x01, 82},
     {54, {720, 496, 720, 496, 720, 486, 31, 0, 0}, 10, 0x03, 0x07, 103},
