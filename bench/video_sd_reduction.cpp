@@ -1,10 +1,11 @@
 // HD pictures reduced to SD rasters, as the SD encoders and the centre cut and letterbox of the
 // frame conversion do it: 1920 x 1080 8-bit 4:2:2 onto 720 x 486 and 720 x 576, one thread,
-// against libswscale's area and bicubic reductions of the same picture in the same run. Each row
-// also counts the PSNR of its result against a reference reduced in double precision with a long
-// windowed sinc (Lanczos, eight lobes, widened by the ratio: as near the ideal cut at the
-// destination's Nyquist limit as a finite kernel gets), luma ("psnr_y") and chroma ("psnr_c"),
-// so that each time is read beside the picture it buys. Chroma is sited on the even pixels on
+// against libswscale's area, bicubic and Lanczos reductions of the same picture in the same run
+// (the last is ours in kind: three lobes widened by the ratio, so it is the like-for-like row).
+// Each row also counts the PSNR of its result against a reference reduced in double precision
+// with a long windowed sinc (Lanczos, eight lobes, widened by the ratio: as near the ideal cut at
+// the destination's Nyquist limit as a finite kernel gets), luma ("psnr_y") and chroma
+// ("psnr_c"), so that each time is read beside the picture it buys. Chroma is sited on the even pixels on
 // both sides, libswscale told so too. The pictures: a zone plate (luma and chroma charts whose
 // frequency rises to the source's Nyquist limit, the worst case for aliasing) and random bytes.
 // After the runs the program prints each libswscale row's time over ours ("ratio").
@@ -205,11 +206,12 @@ void cases(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Ours)->Apply(cases);
 BENCHMARK_CAPTURE(BM_Swscale, area, SWS_AREA)->Apply(cases);
 BENCHMARK_CAPTURE(BM_Swscale, bicubic, SWS_BICUBIC)->Apply(cases);
+BENCHMARK_CAPTURE(BM_Swscale, lanczos, SWS_LANCZOS)->Apply(cases);
 
 int main(int argc, char** argv)
 {
     std::vector<peer_ratio::RatioCase> cases;
-    for (const char* peer : {"area", "bicubic"})
+    for (const char* peer : {"area", "bicubic", "lanczos"})
         for (const char* which : {"0", "1"})
             for (const char* pal : {"0", "1"}) {
                 const std::string args = std::string("/noise:") + which + "/pal:" + pal;
