@@ -2,15 +2,22 @@
 // frames per second, from the same v210 picture on both sides: through our encoder (its
 // conversion into planes included) and through FFmpeg's libx264 wrapper in AVC-Intra mode after
 // libavcodec's v210 decoder; after the runs the program prints its time over ours ("ratio"). Both
-// let libx264 use every processor, and both code one picture before the clock runs.
+// let libx264 use every processor, and both code one picture before the clock runs and 100 while
+// it runs.
 
 #include "EncodeBenchSupport.h"
 
 #include "encode/TessarayRoviAVCIEncoder.h"
 
 #include <deque>
+#include <string>
 
 namespace {
+
+// The frames of a run, on both sides alike: the clock also runs while the frames still in flight
+// are flushed, which a run of the few frames the benchmark's own sizing picks for a coder this
+// slow makes the larger part of the time.
+constexpr int kFrames = 100;
 
 const encode_bench::Picture& picture()
 {
@@ -50,7 +57,7 @@ void BM_AvcIntra100Ours(benchmark::State& state)
     peer_ratio::countFrames(state, *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AvcIntra100Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AvcIntra100Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
 
 void BM_AvcIntra100FFmpegLibx264(benchmark::State& state)
 {
@@ -65,13 +72,14 @@ void BM_AvcIntra100FFmpegLibx264(benchmark::State& state)
             context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
         });
 }
-BENCHMARK(BM_AvcIntra100FFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AvcIntra100FFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return peer_ratio::runPrintingRatios(argc, argv,
-        {{"BM_AvcIntra100Ours/real_time", "BM_AvcIntra100FFmpegLibx264/real_time", "AVC-Intra 100"}},
+    const std::string run = "/iterations:" + std::to_string(kFrames) + "/real_time";
+    return peer_ratio::runPrintingRatios(
+        argc, argv, {{"BM_AvcIntra100Ours" + run, "BM_AvcIntra100FFmpegLibx264" + run, "AVC-Intra 100"}},
         "libx264's frame time over ours");
 }

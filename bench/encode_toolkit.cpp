@@ -4,11 +4,11 @@
 // time over ours ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
 // (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
 // 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
-// Our scaler's bilinear taps keep more of the picture's detail than libswscale's filter, and the
-// D-10 coder takes about twice as long on our picture as on libswscale's (dvvideo about an eighth
-// longer). The "OnOurPicture" rows hand each coder the picture ours hands it (squeezed, or scaled
-// to SD with the interval lines), which libswscale only unpacks, so that their ratio is the cost
-// of our layer alone.
+// Our scaler's reduction (a Lanczos kernel widened by the ratio) keeps more of the detail below the
+// destination's Nyquist limit than libswscale's widened bilinear filter, so the D-10 coder takes
+// longer on our picture than on libswscale's. The "OnOurPicture" rows hand each coder the
+// picture ours hands it (squeezed, or scaled to SD with the interval lines), which libswscale
+// only unpacks, so that their ratio is the cost of our layer alone.
 
 #include "EncodeBenchSupport.h"
 #include "encode/SdDownConversion.h"

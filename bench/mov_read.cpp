@@ -1,9 +1,10 @@
 // Reading a 1080p ProRes HQ movie (made by ffmpeg from a moving, noisy picture) frame by frame,
 // in packets per second: through the QuickTime reader (open, then every frame's stored picture
 // into a page-pool block) and through libavformat's QuickTime demuxer reading every packet of the
-// same file. The third benchmark times both in each iteration and reports our rate over
-// libavformat's. All read from the page cache.
+// same file. The third benchmark times both in each iteration, taking turns at going first, and
+// reports our rate over libavformat's. All read from the page cache.
 
+#include "TimesInTurn.h"
 #include "readers/TessarayMOVReader.h"
 
 extern "C" {
@@ -12,7 +13,6 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -100,25 +100,20 @@ void BM_LibavformatPackets(benchmark::State& state)
 
 void BM_ReaderOverLibavformat(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     testFile();
     AVPacket* packet = av_packet_alloc();
-    Clock::duration ours{}, theirs{};
+    TimesInTurn times;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool oursRead = readWithReader() == kFrames;
-        const auto middle = Clock::now();
-        const bool theirsRead = readWithLibavformat(packet) == kFrames;
-        theirs += Clock::now() - middle;
-        ours += middle - start;
-        if (!oursRead || !theirsRead) {
+        const auto read = times.run([] { return readWithReader() == kFrames; },
+                                    [&] { return readWithLibavformat(packet) == kFrames; });
+        if (!read.ours || !read.peer) {
             state.SkipWithError("a reader did not read every frame");
             break;
         }
     }
     av_packet_free(&packet);
-    if (ours.count() > 0)
-        state.counters["ratio"] = double(theirs.count()) / double(ours.count());
+    if (times.oursSeconds() > 0)
+        state.counters["ratio"] = times.peerSeconds() / times.oursSeconds();
 }
 
 BENCHMARK(BM_MovReader)->Unit(benchmark::kMillisecond)->UseRealTime();

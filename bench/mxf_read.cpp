@@ -3,16 +3,18 @@
 // second. Through the MXF layer (partitions, index segments, then each content package read
 // whole where its index entry puts it and its picture and sound elements found in memory), and
 // through the OP1a package index (built, then every frame's content package read whole and its
-// elements found in memory), each timed in the same iteration as libavformat's MXF demuxer opening
-// the same file and reading every packet, picture and sound (it needs no stream probing to do so,
-// so none is timed). The counters give both rates and libavformat's time over ours as the ratio
-// (above 1: ours is faster). All read from the page cache.
+// elements found in memory), each timed in the same iteration as libavformat's MXF demuxer (the
+// two taking turns at going first) opening the same file and reading every packet, picture and
+// sound (it needs no stream probing to do so, so none is timed). The counters give both rates
+// and libavformat's time over ours as the ratio (above 1: ours is faster). All read from the page
+// cache.
 
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/Op1aPackageIndex.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
+#include "TimesInTurn.h"
 #include "XdcamHdMxf.h"
 
 extern "C" {
@@ -22,7 +24,6 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -137,10 +138,9 @@ int64_t readWithLibavformat(AVPacket* packet)
     return frames;
 }
 
-// Times `ours` and libavformat on the same file in every iteration.
+// Times `ours` and libavformat on the same file in every iteration, in turns.
 void compareWithLibavformat(benchmark::State& state, int64_t (*ours)(std::vector<uint8_t>&))
 {
-    using Clock = std::chrono::steady_clock;
     if (xdcam_hd_mxf::path().empty()) {
         state.SkipWithError("ffmpeg could not write the file");
         return;
@@ -149,27 +149,23 @@ void compareWithLibavformat(benchmark::State& state, int64_t (*ours)(std::vector
     av_log_set_level(AV_LOG_QUIET);
     AVPacket* packet = av_packet_alloc();
     std::vector<uint8_t> buffer;
-    Clock::duration oursTime{}, theirsTime{};
+    TimesInTurn times;
     int64_t frames = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const int64_t oursRead = ours(buffer);
-        const auto middle = Clock::now();
-        const int64_t theirsRead = readWithLibavformat(packet);
-        theirsTime += Clock::now() - middle;
-        oursTime += middle - start;
-        if (oursRead != kFrames || theirsRead != kFrames) {
-            state.SkipWithError(oursRead != kFrames ? "ours did not read every frame" : "libavformat did not read every frame");
+        const auto read = times.run([&] { return ours(buffer) == kFrames; },
+                                    [&] { return readWithLibavformat(packet) == kFrames; });
+        if (!read.ours || !read.peer) {
+            state.SkipWithError(!read.ours ? "ours did not read every frame" : "libavformat did not read every frame");
             break;
         }
         frames += kFrames;
     }
     av_packet_free(&packet);
-    const auto seconds = [](Clock::duration time) { return std::chrono::duration<double>(time).count(); };
-    if (oursTime.count() > 0 && theirsTime.count() > 0) {
-        state.counters["ours_fps"] = double(frames) / seconds(oursTime);
-        state.counters["libavformat_fps"] = double(frames) / seconds(theirsTime);
-        state.counters["ratio"] = seconds(theirsTime) / seconds(oursTime);
+    const double oursTime = times.oursSeconds(), theirsTime = times.peerSeconds();
+    if (oursTime > 0 && theirsTime > 0) {
+        state.counters["ours_fps"] = double(frames) / oursTime;
+        state.counters["libavformat_fps"] = double(frames) / theirsTime;
+        state.counters["ratio"] = theirsTime / oursTime;
     }
 }
 

@@ -1,20 +1,19 @@
 // Reading an OP1a file that ffmpeg wrote (ten seconds of 1080i25 long-GOP MPEG-2 at 50 Mbit/s
 // with four mono sound tracks, from a moving, noisy picture): through the OP1a reader, every
 // frame's stored picture and sound into page-pool blocks, and through libavformat's MXF demuxer,
-// every packet of the same file. Each iteration times both; the counters give both rates in
-// frames per second and libavformat's time over ours as the ratio (above 1: ours is faster). All
-// read from the page cache.
+// every packet of the same file. Each iteration times both, the two taking turns at going first;
+// the counters give both rates in frames per second and libavformat's time over ours as the
+// ratio (above 1: ours is faster). All read from the page cache.
 
-#include "readers/TessarayOP1AReader.h"
+#include "TimesInTurn.h"
 #include "XdcamHdMxf.h"
+#include "readers/TessarayOP1AReader.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 
@@ -56,34 +55,28 @@ bool readDemuxedPackets(AVPacket* packet)
 
 void BM_Op1aReaderAgainstLibavformat(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     if (xdcam_hd_mxf::path().empty()) {
         state.SkipWithError("ffmpeg could not write the file");
         return;
     }
     av_log_set_level(AV_LOG_QUIET);
     AVPacket* packet = av_packet_alloc();
-    Clock::duration ours{}, theirs{};
+    TimesInTurn times;
     int64_t iterations = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool oursRead = readStoredFrames();
-        const auto middle = Clock::now();
-        const bool theirsRead = readDemuxedPackets(packet);
-        theirs += Clock::now() - middle;
-        ours += middle - start;
-        if (!oursRead || !theirsRead) {
-            state.SkipWithError(oursRead ? "libavformat did not read every frame" : "the reader did not read every frame");
+        const auto read = times.run(readStoredFrames, [&] { return readDemuxedPackets(packet); });
+        if (!read.ours || !read.peer) {
+            state.SkipWithError(read.ours ? "libavformat did not read every frame" : "the reader did not read every frame");
             break;
         }
         ++iterations;
     }
     av_packet_free(&packet);
-    const auto seconds = [](Clock::duration time) { return std::chrono::duration<double>(time).count(); };
-    if (ours.count() > 0 && theirs.count() > 0) {
-        state.counters["ours_fps"] = double(iterations * kFrames) / seconds(ours);
-        state.counters["libavformat_fps"] = double(iterations * kFrames) / seconds(theirs);
-        state.counters["ratio"] = seconds(theirs) / seconds(ours);
+    const double ours = times.oursSeconds(), theirs = times.peerSeconds();
+    if (ours > 0 && theirs > 0) {
+        state.counters["ours_fps"] = double(iterations * kFrames) / ours;
+        state.counters["libavformat_fps"] = double(iterations * kFrames) / theirs;
+        state.counters["ratio"] = theirs / ours;
     }
 }
 

@@ -49,9 +49,10 @@ template <void (*Copy)(void*, const void*, size_t)> void BM_Copy(benchmark::Stat
 
 void libraryCopy(void* destination, const void* source, size_t length) { std::memcpy(destination, source, length); }
 
-// 8 MiB: a 1080p 10-bit frame; 33 MiB a UHD one; 1 to 4 MiB the audio blocks, proxies and
-// smaller pictures below it, where the copy's choice of path by size shows.
-constexpr int64_t kKibibytes[] = {1024, 1536, 2048, 3072, 4096, 8192, 33792};
+// 8 MiB: a 1080p 10-bit frame; 33 MiB a UHD one; 3 and 4 MiB the smaller pictures just above
+// the size where the copy starts streaming. Below that it is memcpy itself, so a row there would
+// time memcpy against itself.
+constexpr int64_t kKibibytes[] = {3072, 4096, 8192, 33792};
 void copySizes(benchmark::internal::Benchmark* copy)
 {
     for (const int64_t kibibytes : kKibibytes)

@@ -1,16 +1,22 @@
 #pragma once
-// Bilinear picture scalers, one per sample layout. All share one 16.16 fixed-point scheme: output
-// unit j sits at j x step, step = (source size - 1) x 65536 / (destination size - 1); the top seven
-// bits of a position's fraction weigh the neighbour to the right or below, and the last sample
-// of a line or picture is its own neighbour, so nothing outside the source is read.
-// A destination size of 1 takes the first source sample; sizes below 1 write nothing.
-// Band forms write destination lines firstLine .. endLine - 1 only, each independently of the
-// others, so that several threads may fill disjoint bands of one picture.
+// Picture scalers, one per sample layout. A picture that grows or keeps its size is interpolated
+// bilinearly, all layouts sharing one 16.16 fixed-point scheme: output unit j sits at j x step,
+// step = (source size - 1) x 65536 / (destination size - 1); the top seven bits of a position's
+// fraction weigh the neighbour to the right or below, and the last sample of a line or picture
+// is its own neighbour, so nothing outside the source is read.
+// A picture that shrinks in either direction (an HD picture onto an SD raster) is low-pass
+// filtered as it is reduced (FilteredReduction.h), each channel at its own sites (4:2:2 luma per
+// pixel, chroma on the even pixels), so that what the destination cannot carry does not fold
+// back into it as aliases; nothing outside the source is read either.
+// Sizes below 1 write nothing. Band forms write destination lines firstLine .. endLine - 1
+// only, each independently of the others, so that several threads may fill disjoint bands of one
+// picture.
 
 #include <cstdint>
 
 // One plane of 8-bit samples. When the source has at least twice the destination's lines, or
-// `field` is set, only the first field (lines 0, 2, 4 ...) is used. sampleOffset (16 for luma,
+// `field` is set, only the first field (lines 0, 2, 4 ...) is used, and scaled or reduced as
+// a picture of its own. sampleOffset (16 for luma,
 // 128 for chroma) cancels out of the result and is accepted for the callers' sake.
 void scalePlane8(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight, int destinationWidth,
                  int destinationHeight, int sourcePitch, int destinationPitch, int firstLine, int endLine,

@@ -107,11 +107,15 @@ TEST(BilinearScalers, ChromaPairsScaleAsTwoPlanes)
 TEST(BilinearScalers, V210AndDv100RowsMatchTheUyvyScaler)
 {
     // The same samples scaled as UYVY bytes, as v210 and as DV100 planes give the same values.
+    // They lie in 40..200, where no reduction's overshoot meets the 8-bit clamp that the 10-bit
+    // layouts do not have.
     const struct {
         int sw, sh, dw, dh;
     } rows[] = {{1920, 4, 1280, 3}, {1280, 3, 1920, 5}, {24, 6, 14, 4}, {20, 2, 20, 2}};
     for (const auto& r : rows) {
-        const auto uyvy = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
+        auto uyvy = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
+        for (auto& b : uyvy)
+            b = uint8_t(40 + b % 161);
         const auto expected = uyvyRows(uyvy, r.sw, r.sh, r.dw, r.dh, 0, r.dh);
         const auto v210 = v210FromUyvy(uyvy, r.sw, r.sh);
         std::vector<uint8_t> out(size_t(v210Pitch(r.dw)) * r.dh);
@@ -180,7 +184,8 @@ TEST(BilinearScalers, BandsWriteOnlyTheirLinesAndAddUpToTheWhole)
 TEST(BilinearScalers, DegenerateSizesNeverReadOutside)
 {
     const auto src = randomBytes(16 * 2 * 4, 7);
-    EXPECT_EQ(plane8(src, 16, 4, 1, 1), std::vector<uint8_t>{src[0]}); // size 1 takes the first sample
+    EXPECT_EQ(plane8(src, 16, 4, 1, 1).size(), 1u);
+    EXPECT_EQ(plane8(std::vector<uint8_t>(16 * 4, 77), 16, 4, 1, 1), std::vector<uint8_t>{77});
     EXPECT_EQ(plane8(src, 16, 4, 0, 3), std::vector<uint8_t>{});
     std::vector<uint8_t> dst(64, 0xA5);
     scaleUyvyRows(src.data(), dst.data(), 16, 4, -2, 4, 32, 32, 0, 4);

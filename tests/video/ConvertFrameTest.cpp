@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace vt;
@@ -147,10 +148,10 @@ TEST_F(ConvertFrameTest, CentreCutTakesTheMiddleOf1080)
 
 TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
 {
-    // A detailed 8-bit picture and the same in v210 (each sample times 4): the bilinear blend of
-    // the 10-bit samples floors to the 8-bit result times 4 plus 0..3, and the re-coding for the
-    // SD matrix rounds both alike within a code, so a cut that started anywhere else than the
-    // 8-bit one, or a bar of the wrong height, shows.
+    // A detailed 8-bit picture and the same in v210 (each sample times 4): the filtered
+    // reduction of the 10-bit samples rounds to the 8-bit result times 4 within half an 8-bit
+    // code, and the re-coding for the SD matrix rounds both alike within a code, so a cut that
+    // started anywhere else than the 8-bit one, or a bar of the wrong height, shows.
     Frame src8 = frame(HD1080i, YUV8);
     src8.bytes = randomBytes(src8.bytes.size(), 16);
     Frame src10 = frame(HD1080i, YUV10);
@@ -174,7 +175,7 @@ TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
                 const uint32_t v = v210Get(dst10.line(y), s);
                 black = black && v == (s % 2 ? 64u : 512u);
                 if (s < 2 * dst8.width) {
-                    ASSERT_NEAR(int(v / 4), int(dst8.line(y)[s]), 1) << "line " << y << ", sample " << s;
+                    ASSERT_NEAR(int(std::lround(v / 4.0)), int(dst8.line(y)[s]), 1) << "line " << y << ", sample " << s;
                 }
             }
             (y < dst10.height / 2 ? blackTop : blackBottom) += black;
