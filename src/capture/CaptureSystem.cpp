@@ -51,6 +51,7 @@ TessarayCaptureSystem& captureSystem()
 
 void setCaptureSystem(TessarayCaptureSystem* system)
 {
-    forgetKeptTakeRows();
+    TessarayCaptureSystem* going = g_installed.load(std::memory_order_acquire);
+    handOverKeptTakeRows(going ? going->takeDatabase() : nullptr);
     g_installed.store(system, std::memory_order_release);
 }

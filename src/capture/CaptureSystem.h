@@ -51,4 +51,5 @@ TessarayResult flushFileSystemOf(const std::string& path);
 // The installed system, or the stand-in.
 TessarayCaptureSystem& captureSystem();
 // Installs `system` (not owned; it must outlive every recording); null restores the stand-in.
+// The take rows the database of the system going refused get a last try in it (TakeRows.h).
 void setCaptureSystem(TessarayCaptureSystem* system);

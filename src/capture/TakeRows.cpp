@@ -76,8 +76,12 @@ TakeRowWrite writeTakeRow(TessarayTakeDatabase& database, TakeRow& row)
     return written;
 }
 
-void forgetKeptTakeRows()
+void handOverKeptTakeRows(TessarayTakeDatabase* database)
 {
     std::lock_guard hold(g_databaseLock);
+    if (database && !g_keptRows.empty()) {
+        retryKeptRows(*database);
+        listKeptRows(*database);
+    }
     g_keptRows.clear();
 }

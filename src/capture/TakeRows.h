@@ -1,9 +1,9 @@
 #pragma once
 // The clip-database rows of the takes the write managers record, written one at a time for all
 // channels. A row the database refuses (its file system full, its file read-only or locked) is
-// kept: every later row write tries the kept rows again first, and the files of the rows still
-// kept are listed with the database (TessarayTakeDatabase::listTakesWithoutRow), so that the
-// next start adds them from their files when the program ends before the database took them.
+// kept: every later row write tries the kept rows again first, and so does the system's end;
+// the files of the rows still kept are listed with the database
+// (TessarayTakeDatabase::listTakesWithoutRow), so that the next start adds them from their files.
 
 #include "capture/CaptureSystem.h"
 #include "utils/TYDbTakeInfo.h"
@@ -29,6 +29,7 @@ enum class TakeRowWrite {
 // any row kept before for its file, and one written drops that one.
 TakeRowWrite writeTakeRow(TessarayTakeDatabase& database, TakeRow& row);
 
-// Drops the rows kept: they belong to the database of the system installed before (the files of
-// those still kept are listed with it).
-void forgetKeptTakeRows();
+// The system whose database the rows were kept for goes: the kept rows get a last try in
+// `database` (none: no try), whose list keeps the files of those it still refuses, and are
+// dropped.
+void handOverKeptTakeRows(TessarayTakeDatabase* database);

@@ -373,6 +373,27 @@ TEST(EncodeMgr, ARowTheClipDatabaseRefusedIsShownKeptAndWrittenWithTheNextTake)
     EXPECT_EQ(nextHandler.count("writerError"), 0u);
 }
 
+// A row still refused when the system goes is tried once more, in case the database took room
+// back since the last take.
+TEST(EncodeMgr, ARowStillKeptGetsALastTryWhenTheSystemGoes)
+{
+    FakeTakeDatabase database(false);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
+    {
+        FakeCaptureSystem system(&database);
+        MediaFixtures media(TsyResolution::PAL, 0);
+        RecordingHandler handler;
+        record(params, handler, media, 3);
+        ASSERT_EQ(database.unlisted().size(), 1u);
+        database.setWorks(true);
+    }
+    const auto saved = database.saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.begin()->second.durationFrames, 3);
+    EXPECT_TRUE(database.unlisted().empty());
+}
+
 struct IrigCase {
     const char* name;
     TessarayFramerate_t rate;
