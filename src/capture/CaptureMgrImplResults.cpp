@@ -152,9 +152,10 @@ void MgrImpl::endedOpening(int64_t index)
 
 void MgrImpl::writerError(int64_t index, bool primary, TessarayResult code, const std::string& fileName)
 {
-    const int error = code == kFileExistsResult    ? TsyCaptureError::FileExists
-                      : code == TSY_E_WRITE_FAILED ? TsyCaptureError::WriteFailed
-                                                   : TsyCaptureError::FileNotOpened;
+    const int error = code == kFileExistsResult        ? TsyCaptureError::FileExists
+                      : code == TSY_E_WRITE_FAILED     ? TsyCaptureError::WriteFailed
+                      : code == TSY_E_TAKE_ROW_REFUSED ? TsyCaptureError::TakeRowRefused
+                                                       : TsyCaptureError::FileNotOpened;
     raise(&TessarayCaptureMgr::writerError, error, index == 0, primary, QString::fromStdString(fileName));
 }
 

@@ -12,3 +12,6 @@ constexpr TessarayResult TSY_E_WRITE_FAILED = tsyCode(0xE00080AF);
 // Record settings that cannot record (no encoder, no writer, no picture size, too many sound
 // channels): the load is refused before any file is made.
 constexpr TessarayResult TSY_E_CANNOT_RECORD = tsyCode(0xE00080AE);
+// The clip database refused a take's row; the writer error names the file. The row is kept and
+// written once the database takes it.
+constexpr TessarayResult TSY_E_TAKE_ROW_REFUSED = tsyCode(0xE00080B0);

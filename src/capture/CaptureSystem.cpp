@@ -2,6 +2,7 @@
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
+#include "capture/TakeRows.h"
 #include "utils/FileSystemFlush.h"
 #include "utils/PathHelpers.h"
 
@@ -50,5 +51,7 @@ TessarayCaptureSystem& captureSystem()
 
 void setCaptureSystem(TessarayCaptureSystem* system)
 {
+    TessarayCaptureSystem* going = g_installed.load(std::memory_order_acquire);
+    handOverKeptTakeRows(going ? going->takeDatabase() : nullptr);
     g_installed.store(system, std::memory_order_release);
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TSYThreadPool;
 
@@ -28,6 +29,9 @@ public:
     // Inserts the take, or updates it when its id exists; sets the id.
     virtual bool saveTake(TYDbTakeInfo& take) = 0;
     virtual bool setThumbnail(int64_t takeId, const QImage& image) = 0;
+    // The stored files of the takes whose rows the database refused and which are still kept
+    // (none: every row is written), kept with the database so that its next start adds them.
+    virtual void listTakesWithoutRow(const std::vector<std::string>& files) = 0;
 };
 
 class TessarayCaptureSystem {
@@ -47,4 +51,5 @@ TessarayResult flushFileSystemOf(const std::string& path);
 // The installed system, or the stand-in.
 TessarayCaptureSystem& captureSystem();
 // Installs `system` (not owned; it must outlive every recording); null restores the stand-in.
+// The take rows the database of the system going refused get a last try in it (TakeRows.h).
 void setCaptureSystem(TessarayCaptureSystem* system);

@@ -43,6 +43,7 @@ constexpr int EncoderStopped = 770;
 constexpr int EncodeFailed = 771;
 constexpr int InputSignalLost = 772;
 constexpr int FileNameTooLong = 773;
+constexpr int TakeRowRefused = 774;
 } // namespace TsyCaptureError
 
 class TessarayCaptureMgr : public QObject, public TessarayInputSink {

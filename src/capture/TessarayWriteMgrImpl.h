@@ -49,6 +49,7 @@ private:
         TessarayResult refuseOpen(TessarayResult result, std::string reason);
         TessarayResult writeOne();
         void closeFile();
+        // Writes the take's row (writeTakeRow); a refusal is shown as a writer error.
         TessarayResult addTakeToDatabase();
         // The XML description of the closed file that the encoder's XML mode asks for.
         void writeSidecar();
@@ -76,6 +77,7 @@ private:
         TessarayTimecode triggerTimerIn;
         TessarayTimecode triggerTimerOut;
         bool isOpen = false;
+        bool rowRefusalShown = false; // on the strip, for a row the clip database refused
         std::string openFailure;
         const bool useDatabase;
         std::unique_ptr<FrameToIrigDB> irigDb; // only in the archive XML mode, while the file is open

@@ -10,22 +10,19 @@
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSystem.h"
 #include "capture/SidecarXml.h"
+#include "capture/TakeRows.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "utils/PathHelpers.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
 
 // The trigger timer's timecode key.
 constexpr int32_t kTriggerTimerKey = 4;
-
-// Clip-database calls of all write managers go one at a time.
-std::mutex g_databaseLock;
 
 // The frame count of a timecode at its own base; 0 for IRIG values.
 int64_t framesAtOwnBase(const TessarayTimecode& timecode)
@@ -152,7 +149,8 @@ TessarayResult TessarayWriteMgrImpl::Writer::writeOne()
             take.name = getFileName(path);
         }
         if (useDatabase && addTakeToDatabase() < 0)
-            TSY_LOG("%sFailed to add %s to DB", prefix, path.c_str());
+            TSY_LOG("%sthe clip database refused the first row of %s; it is kept and written later", prefix,
+                    path.c_str());
     }
     take.endTimecodeFrames = framesAtOwnBase(output);
     endTimecode = frameTimecode;
@@ -201,9 +199,17 @@ void TessarayWriteMgrImpl::Writer::closeFile()
         TSY_LOG("%s%s holds no frame, no take is recorded", prefix, path.c_str());
         return;
     }
+    if (take.durationFrames == 0)
+        TSY_LOG("%s%s took %llu frames, but its timecodes (%s) count none: its row keeps a duration of 0 frames "
+                "until the next start reads the file",
+                prefix, path.c_str(), static_cast<unsigned long long>(framesWritten),
+                durationTimecode.isIrig() ? "IRIG times of day" : durationTimecode.toString().c_str());
     if (useDatabase) {
         if (addTakeToDatabase() < 0)
-            TSY_LOG("%sFAILED to add file %s to database", prefix, path.c_str());
+            TSY_LOG("%sthe clip database refused the row of %s with its %lld frames; %s", prefix, path.c_str(),
+                    static_cast<long long>(take.durationFrames),
+                    take.id > 0 ? "its row keeps the 0 frames of its first frame until the row is written"
+                                : "it has no row until the row is written");
         else
             owner.m_handler->takeAdded(owner.m_encoderIndex, take.id);
     }
@@ -237,24 +243,23 @@ TessarayResult TessarayWriteMgrImpl::Writer::addTakeToDatabase()
     TessarayTakeDatabase* database = captureSystem().takeDatabase();
     if (!database)
         return TSY_E_FAIL;
-    std::lock_guard hold(g_databaseLock);
-    if (take.path_id <= 0) {
-        std::string trimmed = path;
-        trimString(trimmed);
-        const std::string stored = database->storedPath(trimmed);
-        const char letter = stored.size() > 1 && stored[1] == ':' ? stored[0] : 0;
-        const int64_t driveId = database->getDriveId(letter);
-        if (driveId <= 0)
-            return TSY_E_FAIL;
-        const int64_t pathId = database->addPath(stored, driveId);
-        if (pathId <= 0)
-            return TSY_E_FAIL;
-        take.path_id = pathId;
+    TakeRow row{path, take, currentFrame ? currentFrame->thumbnail() : QImage()};
+    const TakeRowWrite written = writeTakeRow(*database, row);
+    if (written == TakeRowWrite::Written) {
+        take = row.take;
+        return TSY_OK;
     }
-    bool saved = database->saveTake(take);
-    if (saved && currentFrame && !currentFrame->thumbnail().isNull())
-        saved = database->setThumbnail(take.id, currentFrame->thumbnail());
-    return saved ? TSY_OK : TSY_E_FAIL;
+    if (written == TakeRowWrite::OnNoDrive) {
+        TSY_LOG("%s%s lies on no drive of the clip database: it has no row", owner.m_logPrefix.c_str(), path.c_str());
+        return TSY_E_FAIL;
+    }
+    // The row is kept and written later: the strip says so once for the file.
+    if (!rowRefusalShown) {
+        rowRefusalShown = true;
+        owner.m_handler->writerError(owner.m_encoderIndex, this == owner.m_writers.front().get(),
+                                     TSY_E_TAKE_ROW_REFUSED, path);
+    }
+    return TSY_E_FAIL;
 }
 
 void TessarayWriteMgrImpl::Writer::seekTo(const TessarayTimecode& timecode)

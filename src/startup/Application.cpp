@@ -12,6 +12,7 @@
 #include "input/DeckLinkInputMaker.h"
 #include "library/CutTakes.h"
 #include "library/FileScannerPool.h"
+#include "library/UnlistedTakes.h"
 #include "output/DeckLinkOutputMaker.h"
 #include "qtui/DebugManager.h"
 #include "qtui/QmlTypes.h"
@@ -124,8 +125,10 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     TSY_LOG("UI Manager init done");
     system.getDriveMgr().rebuildDriveList();
     system.getDriveMgr().logDrives();
-    // Rows of takes a kill or a full disk cut short get the frames their files hold.
+    // Rows of takes a kill or a full disk cut short get the frames their files hold, and takes the
+    // database refused a row get one.
     mendCutTakes(system.getDriveDB());
+    scanUnlistedTakes(system.getDriveDB());
     ui.setUseRouting(anyDevice(devices, [](TessarayVideoIODevice& device) { return device.supportsRouting(); }));
     ui.setMachineFlags(machineFlags(devices));
     registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {

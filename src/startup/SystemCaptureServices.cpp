@@ -1,5 +1,6 @@
 #include "startup/SystemCaptureServices.h"
 
+#include "library/UnlistedTakes.h"
 #include "system/DriveOperations.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
@@ -51,4 +52,9 @@ bool SystemCaptureServices::saveTake(TYDbTakeInfo& take)
 bool SystemCaptureServices::setThumbnail(int64_t takeId, const QImage& image)
 {
     return m_system.getDriveDB().setThumbnail({takeId, image});
+}
+
+void SystemCaptureServices::listTakesWithoutRow(const std::vector<std::string>& files)
+{
+    listUnlistedTakes(m_system.getDriveDB(), files);
 }

@@ -27,6 +27,8 @@ private:
     int64_t addPath(const std::string& path, int64_t driveId) override;
     bool saveTake(TYDbTakeInfo& take) override;
     bool setThumbnail(int64_t takeId, const QImage& image) override;
+    // Beside the database (library/UnlistedTakes.h).
+    void listTakesWithoutRow(const std::vector<std::string>& files) override;
 
     TessaraySystem& m_system;
     const std::shared_ptr<TSYThreadPool> m_pool;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -341,19 +342,56 @@ TEST(EncodeMgr, TheTakeIsSavedWithItsLengthAndThumbnail)
     EXPECT_EQ(thumbnails.begin()->second.size(), QSize(512, 256));
 }
 
-TEST(EncodeMgr, AFailingClipDatabaseDoesNotStopTheRecording)
+// A refused row stops no recording: it is shown once as the file's writer error, listed with
+// the database, and written with its length when the next take's row finds the database working.
+TEST(EncodeMgr, ARowTheClipDatabaseRefusedIsShownKeptAndWrittenWithTheNextTake)
 {
     FakeTakeDatabase database(false);
     FakeCaptureSystem system(&database);
     TempFolder folder;
-    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    const RecordParams first = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
     MediaFixtures media(TsyResolution::PAL, 2);
     RecordingHandler handler;
-    record(params, handler, media, 10);
+    record(first, handler, media, 10);
 
     EXPECT_EQ(handler.ids("frameWritten"), upTo(10));
     EXPECT_EQ(handler.count("takeAdded"), 0u);
-    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=10"), std::string::npos);
+    EXPECT_EQ(handler.ids("writerError"), std::vector<uint32_t>{uint32_t(TSY_E_TAKE_ROW_REFUSED)});
+    EXPECT_EQ(database.unlisted(), std::vector<std::string>{"E:" + first.primaryPath});
+    EXPECT_NE(probeStreams(first.primaryPath).find("nb_read_frames=10"), std::string::npos);
+
+    database.setWorks(true);
+    const RecordParams second = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "next.avi");
+    RecordingHandler nextHandler;
+    record(second, nextHandler, media, 4);
+
+    std::map<std::string, int64_t> frames;
+    for (const auto& [id, take] : database.saved())
+        frames[take.name] = take.durationFrames;
+    EXPECT_EQ(frames, (std::map<std::string, int64_t>{{"next.avi", 4}, {"take.avi", 10}}));
+    EXPECT_TRUE(database.unlisted().empty());
+    EXPECT_EQ(nextHandler.count("writerError"), 0u);
+}
+
+// A row still refused when the system goes is tried once more, in case the database took room
+// back since the last take.
+TEST(EncodeMgr, ARowStillKeptGetsALastTryWhenTheSystemGoes)
+{
+    FakeTakeDatabase database(false);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
+    {
+        FakeCaptureSystem system(&database);
+        MediaFixtures media(TsyResolution::PAL, 0);
+        RecordingHandler handler;
+        record(params, handler, media, 3);
+        ASSERT_EQ(database.unlisted().size(), 1u);
+        database.setWorks(true);
+    }
+    const auto saved = database.saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.begin()->second.durationFrames, 3);
+    EXPECT_TRUE(database.unlisted().empty());
 }
 
 struct IrigCase {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -55,7 +56,10 @@ public:
     void recordFilenamesReady(int64_t, const std::string&, const std::string&) override {}
     void begunOpening(int64_t) override {}
     void endedOpening(int64_t) override {}
-    void writerError(int64_t, bool, TessarayResult, const std::string&) override {}
+    void writerError(int64_t, bool, TessarayResult code, const std::string&) override
+    {
+        note("writerError", uint32_t(code));
+    }
     void begunClosing(int64_t) override {}
     void endedClosing(int64_t) override {}
     void fileOpenFailed(int64_t, TessarayResult code) override { note("fileOpenFailed", uint32_t(code)); }
@@ -114,16 +118,22 @@ private:
     std::string m_masterFileName;
 };
 
+// A clip database that takes every row or, while it does not work, refuses each.
 class FakeTakeDatabase final : public TessarayTakeDatabase {
 public:
     explicit FakeTakeDatabase(bool works) : m_works(works) {}
 
-    std::string storedPath(const std::string& path) override { return path; }
+    void setWorks(bool works) { m_works = works; }
+
+    // Every file lies on drive E.
+    std::string storedPath(const std::string& path) override { return "E:" + path; }
     int64_t getDriveId(char) override { return m_works ? 1 : 0; }
     int64_t addPath(const std::string&, int64_t) override { return m_works ? 7 : 0; }
     bool saveTake(TYDbTakeInfo& take) override
     {
         std::lock_guard hold(m_lock);
+        if (!m_works)
+            return false;
         if (take.id == 0)
             take.id = int64_t(m_saved.size() + 1);
         m_saved[take.id] = take;
@@ -134,6 +144,11 @@ public:
         std::lock_guard hold(m_lock);
         m_thumbnails[takeId] = image;
         return true;
+    }
+    void listTakesWithoutRow(const std::vector<std::string>& files) override
+    {
+        std::lock_guard hold(m_lock);
+        m_unlisted = files;
     }
 
     std::map<int64_t, TYDbTakeInfo> saved()
@@ -146,12 +161,18 @@ public:
         std::lock_guard hold(m_lock);
         return m_thumbnails;
     }
+    std::vector<std::string> unlisted()
+    {
+        std::lock_guard hold(m_lock);
+        return m_unlisted;
+    }
 
 private:
-    const bool m_works;
+    std::atomic<bool> m_works;
     std::mutex m_lock;
     std::map<int64_t, TYDbTakeInfo> m_saved;
     std::map<int64_t, QImage> m_thumbnails;
+    std::vector<std::string> m_unlisted;
 };
 
 // Installed for the life of a test.

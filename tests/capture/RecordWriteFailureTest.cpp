@@ -1,6 +1,7 @@
 // Frames of a take that do not reach its file are reported: a writer that fails to write the
 // first frame ends the take with a writer error that names the file (and a file that took no frame
-// is not saved as a take), and a frame the encoder cannot take is reported dropped.
+// is not saved as a take), a take whose row the clip database refuses names its file in a writer
+// error too, and a frame the encoder cannot take is reported dropped.
 
 #include "CaptureMgrTestRig.h"
 
@@ -62,6 +63,24 @@ TEST(RecordWriteFailure, AWriterThatTakesNoFrameEndsTheTakeWithAWriterErrorAndNo
     EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
     EXPECT_EQ(takes.load(), 0) << "the take did not succeed";
     EXPECT_TRUE(database.saved().empty());
+}
+
+// A take whose row the clip database refuses is recorded whole and names its file in a writer
+// error, which the channel's strip shows.
+TEST(RecordWriteFailure, ARowTheClipDatabaseRefusesIsAWriterErrorThatNamesTheTake)
+{
+    FakeTakeDatabase database(false);
+    FakeCaptureSystem system(&database);
+    ChannelRig channel;
+    const CaptureLoadParams params = channel.loadParams("take.avi");
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    channel.feed(3);
+    ASSERT_TRUE(channel.finishTake());
+
+    EXPECT_EQ(channel.lastWriterError(), TsyCaptureError::TakeRowRefused);
+    EXPECT_EQ(channel.lastWriterFile(), params.recordParams.at(0).primaryPath);
+    EXPECT_GT(framesInFile(params.recordParams.at(0).primaryPath), 0);
 }
 
 TEST(RecordWriteFailure, AFrameTheEncoderCannotTakeIsReportedDropped)

@@ -10,6 +10,7 @@
 #include "library/CutTakes.h"
 #include "library/FileScannerWorker.h"
 #include "library/TessarayDriveDB.h"
+#include "library/UnlistedTakes.h"
 #include "../support/FakeAttachedDrives.h"
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
@@ -228,6 +229,33 @@ TEST_F(AssetprobeTest, AFileNoReaderOpensIsLeftOutWithAWord)
     EXPECT_TRUE(report.added.empty());
     for (const char* name : {"tone.wav", "broken.mov"})
         EXPECT_NE(logged.find(std::string(name) + " is left out"), std::string::npos) << name << "\n" << logged;
+}
+
+// The files of takes whose rows the database refused are listed beside it, but for those that
+// have a row or went; a start scans those listed into rows with the frames their files hold.
+TEST_F(AssetprobeTest, TakesListedWithoutARowGetTheirRowsAtTheNextStart)
+{
+    const ScanMedia& media = scanMediaFiles()[0];
+    ASSERT_TRUE(makeMedia(media, "E:\\Cut"));
+    const std::string take = std::string("E:\\Cut\\") + media.name;
+    const std::string list = unlistedTakesName(db.path());
+    ASSERT_TRUE(listUnlistedTakes(db, {take, "E:\\Cut\\gone.mov"}));
+    EXPECT_EQ(readUnlistedTakes(list), std::vector<std::string>{take});
+
+    QThread* thread = scanUnlistedTakes(db);
+    ASSERT_NE(thread, nullptr);
+    std::atomic<bool> gone{false};
+    QObject::connect(thread, &QObject::destroyed, [&] { gone = true; });
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::processEvents();
+        return gone.load();
+    }));
+    EXPECT_EQ(sqlite("SELECT name, durationFrames FROM takes"), std::string(media.name) + "|5\n");
+    EXPECT_FALSE(std::filesystem::exists(list));
+
+    ASSERT_TRUE(listUnlistedTakes(db, {take}));
+    EXPECT_FALSE(std::filesystem::exists(list));
+    EXPECT_EQ(scanUnlistedTakes(db), nullptr);
 }
 
 TEST_F(AssetprobeTest, ARecordingBesideItsJournalIsATakeThatNoReaderOpened)

@@ -306,7 +306,7 @@ TEST(Application, EveryTakeRecordedFromTheWindowIsARowOfTheClipDatabase)
     EXPECT_EQ(runTool("identify -format '%m' " + shellQuote(picture)), "PNG");
 
     // Every take reached the database.
-    EXPECT_EQ(probeLogText(folder).find("FAILED to add file"), std::string::npos);
+    EXPECT_EQ(probeLogText(folder).find("the clip database refused"), std::string::npos);
 }
 
 } // namespace

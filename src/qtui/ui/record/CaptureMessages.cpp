@@ -33,6 +33,9 @@ constexpr CodeMessage kMessages[] = {
     {771, QT_TRANSLATE_NOOP("ChannelUIManager", "encode failed")},
     {772, QT_TRANSLATE_NOOP("ChannelUIManager", "input signal lost")},
     {773, QT_TRANSLATE_NOOP("ChannelUIManager", "Too long file name. Please, change file name template")},
+    {774, QT_TRANSLATE_NOOP("ChannelUIManager",
+                            "the clip database did not take the take's row; it is written once the database can take "
+                            "it\n%1")},
 };
 
 } // namespace
