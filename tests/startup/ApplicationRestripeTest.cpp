@@ -3,9 +3,9 @@
 // encoder's tab chooses insert recording, and on the restripe page the take is chosen on the
 // clip manager, loaded as the insert's clip, given a new start on the keypad and restriped;
 // ffprobe then reads the new start in the movie's timecode track, and the sqlite3 command line
-// reads it in the take's row of the clip database. The master's tab with insert chosen, drawn
-// on a virtual X server where the machine has one, is kept beside the test as
-// "restripe-record-mode.png" for a look.
+// reads it in the take's row of the clip database. The master's tab with insert chosen and the
+// restripe page once it restriped, drawn on a virtual X server where the machine has one, are
+// kept beside the test as "restripe-record-mode.png" and "restripe-page.png" for a look.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -45,11 +45,18 @@ TEST(Application, TheRestripePageGivesATakeANewStartTimecode)
                       shellQuote("SELECT startTimecodeFrames FROM takes WHERE name = '" + name + "'")),
               std::to_string(((1 * 60 + 2) * 60 + 3) * 25 + 4) + "\n");
 
-    if (std::filesystem::exists(folder / "recordmode.png")) {
-        const std::filesystem::path kept = std::filesystem::current_path() / "restripe-record-mode.png";
-        std::filesystem::copy_file(folder / "recordmode.png", kept, std::filesystem::copy_options::overwrite_existing);
-        std::cerr << "The master's tab: " << kept.string() << "\n";
-    }
+    const struct {
+        const char* drawn;
+        const char* kept;
+        const char* what;
+    } pictures[] = {{"recordmode.png", "restripe-record-mode.png", "The master's tab"},
+                    {"restripe.png", "restripe-page.png", "The restripe page"}};
+    for (const auto& picture : pictures)
+        if (std::filesystem::exists(folder / picture.drawn)) {
+            const std::filesystem::path kept = std::filesystem::current_path() / picture.kept;
+            std::filesystem::copy_file(folder / picture.drawn, kept, std::filesystem::copy_options::overwrite_existing);
+            std::cerr << picture.what << ": " << kept.string() << "\n";
+        }
 }
 
 } // namespace
