@@ -6,7 +6,9 @@ declaration and definition.
     tools/uncalled-invokables.py [repository root]
 
 A caller is any use of the method's name as a call, a member reference (`&Class::name`, a QML
-`obj.name` handed on) or a string (`"name"`, `SLOT(name(...))`); comments do not count. The check
+`obj.name` handed on) or a string (`"name"`, `SLOT(name(...))`), and, for a slot that is the
+WRITE accessor of a property, a page's assignment of that property (`obj.prop = ...`); comments
+do not count. The check
 goes by name alone: a method that shares its name with another one that is called is taken for
 called. Prints one line per method, "file:line Class::name", and exits 1 when it printed any.
 """
@@ -55,6 +57,14 @@ def strip_comments(text):
             out.append(c)
             i += 1
     return "".join(out)
+
+
+WRITE = re.compile(r"Q_PROPERTY\(.*?\b(\w+)\s+READ\b.*?\bWRITE\s+(\w+)")
+
+
+def property_writers(header):
+    """The property each WRITE accessor of a Q_PROPERTY in `header` writes, by accessor name."""
+    return {writer: name for name, writer in WRITE.findall(strip_comments(header.read_text()))}
 
 
 def invokables(header, root):
@@ -119,6 +129,12 @@ def word_index(texts):
     return index
 
 
+def is_written(prop, index):
+    """Whether a QML page assigns the property (`obj.prop = ...`): that runs its WRITE accessor."""
+    assign = re.compile(r"\." + re.escape(prop) + r"\s*=(?!=)")
+    return any(path.suffix in (".qml", ".js") and assign.search(line) for path, _, line in index.get(prop, []))
+
+
 def is_called(name, declared_in, index):
     use = re.compile(r"(?<![\w~])" + re.escape(name) + r"\b")
     for path, number, line in index.get(name, []):
@@ -142,10 +158,14 @@ def main():
     root = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent)
     index = word_index(sources(root))
     found = []
+    writers = {}
     for header in sorted((root / "src" / "qtui").rglob("*.h")):
         found += invokables(header, root)
+        writers[header.relative_to(root)] = property_writers(header)
     declared_in = {(path, number) for path, _, _, number in found}
-    uncalled = [(path, cls, name, number) for path, cls, name, number in found if not is_called(name, declared_in, index)]
+    uncalled = [(path, cls, name, number) for path, cls, name, number in found
+                if not is_called(name, declared_in, index)
+                and not (name in writers[path] and is_written(writers[path][name], index))]
     for path, cls, name, number in uncalled:
         print(f"{path}:{number} {cls}::{name}")
     return 1 if uncalled else 0
