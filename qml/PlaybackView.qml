@@ -75,6 +75,7 @@ Item {
 
                 SortChoice {
                     objectName: "channelClipsSort"
+                    Layout.fillWidth: true
                     model: page.clipsView ? page.clipsView.takeModel : null
                 }
                 TakeList {

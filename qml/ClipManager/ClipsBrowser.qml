@@ -48,9 +48,13 @@ Item {
             Layout.fillHeight: true
             spacing: 8
 
+            // The takes' rows hold the file's date modified, not a date created.
             SortChoice {
                 objectName: "takeSort"
+                Layout.fillWidth: true
                 model: browser.takeModel
+                keys: ["name", "start", "duration", "modified", "codec", "wrapper", "quality", "resolution", "fps",
+                       "audio"]
             }
 
             TakeList {

@@ -50,8 +50,9 @@ Item {
 
             SortChoice {
                 objectName: "playlistSort"
+                Layout.fillWidth: true
                 model: page.playlistModel
-                keys: ["name", "created", "duration"]
+                keys: ["name", "created", "duration", "resolution", "fps", "ppsf", "drop"]
             }
 
             PlaylistList {

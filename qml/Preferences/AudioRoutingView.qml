@@ -8,7 +8,8 @@ import "../Components"
 // in stereo pairs, its level meter and its fader, and above them what the recorded channel of
 // the same number is fed from (an input channel, silence or a test tone); a tap on that button
 // chooses its source, the button after the last routed channel adds one. Only the chosen pair's
-// faders move, unless the pair or all of them are linked. Below: the links, unity levels, the
+// faders move, unless the pair or all of them are linked; a double tap on a fader of the chosen
+// pair takes that one back to unity. Below: the links, unity levels, the
 // default and empty routings, and the sample format. The encoder's stored routing and levels
 // are copied in when the page opens (or the channel changes) and back when it is left by
 // "back"; the sample format is chosen on the stored settings directly.
@@ -107,6 +108,10 @@ Item {
                 value: column.source ? column.source.gain : 0
                 enabled: column.source !== null && column.live
                 onMoved: column.source.gain = value
+
+                TapHandler {
+                    onDoubleTapped: routing.resetLevel(column.channelIndex)
+                }
             }
         }
     }

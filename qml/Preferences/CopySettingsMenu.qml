@@ -4,8 +4,8 @@ import QtQuick.Layouts 1.15
 import Tessaray 1.0
 import "../Components"
 
-// "copy to other channels": the groups of settings to copy and the input channels that
-// receive them, over the page that opens it.
+// "copy to other channels": the groups of settings to copy (each on its own, or all at once) and
+// the input channels that receive them, over the page that opens it.
 Item {
     id: menu
     objectName: "copySettingsMenu"
@@ -72,6 +72,15 @@ Item {
                         checked: mode[modelData.name]
                         onClicked: mode[modelData.toggle]()
                     }
+                }
+                // Every group at one tap; a group tapped afterwards leaves the others on.
+                PageButton {
+                    objectName: "copyAllButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("all")
+                    checked: mode.copyAll
+                    onClicked: mode.setCopyAll()
                 }
             }
             Flow {

@@ -7,9 +7,9 @@ import "../Components"
 // One encoder of the channel's project: whether it records, the codec, quality and wrapper it
 // records with (each list offers only what can be recorded with the present input, and a tap
 // goes through the encoder's own setter), the drives it writes to by bay, its XML sidecar, the
-// segmenting (chosen on the first encoder, which the others follow), its switches, and the ways
-// to its own setup pages and folder choosers. The tab names the encoder; a tab without an index
-// shows the first one.
+// segmenting and the record mode (chosen on the first encoder, which the others follow), its
+// switches, and the ways to its own setup pages and folder choosers. The tab names the encoder;
+// a tab without an index shows the first one.
 Item {
     id: page
     objectName: "Encode"
@@ -237,6 +237,35 @@ Item {
                     enabled: page.drives !== null
                     on: page.drives !== null && page.drives.overridePrimaryPath === true
                     onSwitched: page.drives.overridePrimaryPath = wanted
+                }
+
+                // The first encoder leads here too: the project gives the others its record
+                // mode. Insert recording records into the clip loaded for the insert; in pause
+                // and seek in file recording, a take goes on in its files after a pause. Named
+                // beside its buttons, so that it takes no more height than a switch.
+                RowLayout {
+                    spacing: 8
+
+                    SettingLabel {
+                        text: qsTr("record mode")
+                    }
+                    SettingChoice {
+                        objectName: "encodeRecordMode"
+                        inLine: true
+                        buttonWidth: Theme.buttonWidth - 36
+                        enabled: page.encoder !== null && page.encoderIndex === 0
+                        textRole: "label"
+                        valueRole: "value"
+                        nameRole: "name"
+                        model: ListModel {
+                            ListElement { value: EncodeSettings.NormalRecord; name: "normal"; label: qsTr("normal") }
+                            ListElement { value: EncodeSettings.PauseRecord; name: "pause"; label: qsTr("pause") }
+                            ListElement { value: EncodeSettings.SeekRecord; name: "seek_in_file"; label: qsTr("seek in file") }
+                            ListElement { value: EncodeSettings.InsertRecord; name: "insert"; label: qsTr("insert") }
+                        }
+                        currentValue: page.encoder ? page.encoder.recordMode : undefined
+                        onChosen: page.encoder.recordMode = value
+                    }
                 }
             }
 

@@ -8,7 +8,7 @@ import "../Components"
 // longest MOV clip, the record timecode offset, video ranges, upconvert, playlist behaviours,
 // what follows a recording), its remote control's timecode offsets with the ways to the deck
 // emulation, jog mode and asset service pages, and the program's own (what a lost signal does
-// to a recording, the switches of prefs.ini, tooltips).
+// to a recording, the switches of prefs.ini, tooltips, the window's cursor and frame).
 Item {
     id: page
     objectName: "Prefs"
@@ -259,6 +259,38 @@ Item {
                         onClicked: ui.switchToInterplaySetupView()
                     }
                 }
+
+                // The program window's cursor and frame, kept apart from the other preferences,
+                // in this column, where the page has room to show them.
+                Row {
+                    Layout.topMargin: 8
+                    spacing: Theme.settingSpacing
+
+                    SettingSwitch {
+                        objectName: "prefsMouseSwitch"
+                        text: qsTr("mouse")
+                        on: debug.mouse
+                        onSwitched: debug.mouse = wanted
+                    }
+                    SettingSwitch {
+                        objectName: "prefsWindowSwitch"
+                        text: qsTr("window")
+                        on: debug.windowMode
+                        // Where the frame takes effect only at the next start, the switch is stored
+                        // and the program restarted once the operator agreed.
+                        onSwitched: {
+                            if (!debug.isVl2) {
+                                debug.windowMode = wanted
+                                return
+                            }
+                            restartQuestion.ask(qsTr("WARNING!!! The program will be restarted, do you wish to continue?"),
+                                                function() {
+                                                    debug.setWindowMode(wanted, false)
+                                                    ui.restart()
+                                                })
+                        }
+                    }
+                }
             }
 
             GridLayout {
@@ -380,5 +412,9 @@ Item {
     ConfirmDialog {
         id: resetQuestion
         objectName: "prefsResetQuestion"
+    }
+    ConfirmDialog {
+        id: restartQuestion
+        objectName: "prefsRestartQuestion"
     }
 }

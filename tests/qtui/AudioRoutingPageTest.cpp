@@ -1,6 +1,7 @@
 // The audio routing page as the operator uses it: opened from the setup page, a channel routed
-// and a fader moved by touch, and "back" keeps them in the project file; a routing the
-// encoder's wrapper cannot record is refused with the reason and never stored. Beside the
+// and a fader moved by touch (and another moved and taken back to unity by a double tap), and
+// "back" keeps them in the project file; a routing the encoder's wrapper cannot record is
+// refused with the reason and never stored. Beside the
 // current strip's meters, the mutes of the first encoder's sides.
 
 #include "../settings/SdiCard.h"
@@ -67,15 +68,19 @@ protected:
         return page.tap(QStringLiteral("routeButton%1").arg(channelIndex)) && page.showsItem(source) &&
                page.tap(source) && processUntil([&] { return page.item("sourceChooser") == nullptr; });
     }
-    // A touch on the fader at that fraction of its height from the top (0 is unity).
-    bool touchFader(int channelIndex, double fromTop)
+    // A touch on the fader at that fraction of its height from the top (0 is unity), or two in
+    // quick succession.
+    bool touchFader(int channelIndex, double fromTop, bool twice = false)
     {
         QQuickItem* fader = page.item(QStringLiteral("fader%1").arg(channelIndex));
         if (!fader || !fader->isEnabled())
             return false;
         page.view->grabWindow();
-        QTest::mouseClick(page.view.get(), Qt::LeftButton, Qt::NoModifier,
-                          fader->mapToScene(QPointF(fader->width() / 2, fader->height() * fromTop)).toPoint());
+        const QPoint at = fader->mapToScene(QPointF(fader->width() / 2, fader->height() * fromTop)).toPoint();
+        if (twice)
+            QTest::mouseDClick(page.view.get(), Qt::LeftButton, Qt::NoModifier, at);
+        else
+            QTest::mouseClick(page.view.get(), Qt::LeftButton, Qt::NoModifier, at);
         return true;
     }
 
@@ -107,6 +112,11 @@ TEST_F(AudioRoutingPageTest, ARouteAndAFaderSetByTouchAreKeptInTheProjectFileOnB
     ASSERT_TRUE(route(routed, "inputSource3"));
     EXPECT_EQ(caption(routed), "4");
     ASSERT_TRUE(touchFader(0, 0.5));
+    // The pair's other fader, moved and taken back to unity by a double tap.
+    ASSERT_TRUE(touchFader(1, 0.5));
+    EXPECT_NEAR(page.item("fader1")->property("value").toDouble(), -0.25, 0.02);
+    ASSERT_TRUE(touchFader(1, 0.8, true));
+    EXPECT_EQ(page.item("fader1")->property("value").toDouble(), 0.0);
     EXPECT_FALSE(page.item("fader2")->isEnabled()) << "only the first pair's faders move";
     // A picture of the page for whoever asks for one (under a real display server).
     if (const char* shot = std::getenv("TSY_AUDIO_ROUTING_SHOT"))

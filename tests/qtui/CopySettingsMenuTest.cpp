@@ -1,6 +1,6 @@
 // The setup page's "copy to other channels" menu as the operator uses it: a group switched on,
-// a channel chosen, the copy made; and the clip manager page's "delete last takes", which asks
-// nothing while no take was recorded.
+// a channel chosen, the copy made, then every group at once to another channel; and the clip
+// manager page's "delete last takes", which asks nothing while no take was recorded.
 
 #include "GuiTestSupport.h"
 #include "MainPageView.h"
@@ -50,6 +50,13 @@ TEST(CopySettingsMenuTest, TheMenuCopiesTheChosenGroupsToTheChosenChannel)
     ui.start();
     ASSERT_TRUE(ui.preferencesView()->open());
 
+    // A channel chosen, and the copy made: the menu closes.
+    const auto copyTo = [&page](const char* channelButton) {
+        return page.tap(channelButton) &&
+               processUntil([&] { return page.item("copySettingsApplyButton")->isEnabled(); }) &&
+               page.tap("copySettingsApplyButton") &&
+               processUntil([&] { return page.item("copySettingsMenu") == nullptr; });
+    };
     ASSERT_TRUE(page.showsItem("copySettingsButton"));
     ASSERT_TRUE(page.tap("copySettingsButton"));
     ASSERT_TRUE(page.showsItem("copySettingsMenu"));
@@ -57,14 +64,23 @@ TEST(CopySettingsMenuTest, TheMenuCopiesTheChosenGroupsToTheChosenChannel)
     EXPECT_FALSE(page.item("copySettingsApplyButton")->isEnabled());
     ASSERT_TRUE(page.tap("diskAssignmentsCopyButton"));
     ASSERT_TRUE(page.tap("lutBurnPrefsCopyButton")); // on by default: now off
-    ASSERT_TRUE(page.tap("copyToChannel2Button"));
-    ASSERT_TRUE(processUntil([&] { return page.item("copySettingsApplyButton")->isEnabled(); }));
-    ASSERT_TRUE(page.tap("copySettingsApplyButton"));
-    EXPECT_TRUE(processUntil([&] { return page.item("copySettingsMenu") == nullptr; }));
+    ASSERT_TRUE(copyTo("copyToChannel2Button"));
 
     EXPECT_EQ(ui.channel(2)->channelSettings()->driveAssignments(0)->secondaryPath(), "\\copied\\");
     EXPECT_FALSE(ui.channel(2)->channelSettings()->lutBurn(0)->enabled());
     EXPECT_NE(ui.channel(1)->channelSettings()->driveAssignments(0)->secondaryPath(), "\\copied\\");
+
+    // "all" switches every group on, the LUT burn switched off above among them.
+    ASSERT_TRUE(page.tap("copySettingsButton"));
+    ASSERT_TRUE(page.showsItem("copyAllButton"));
+    EXPECT_FALSE(page.item("copyAllButton")->property("checked").toBool());
+    ASSERT_TRUE(page.tap("copyAllButton"));
+    ASSERT_TRUE(processUntil([&] { return page.item("lutBurnPrefsCopyButton")->property("checked").toBool(); }));
+    EXPECT_TRUE(page.item("copyAllButton")->property("checked").toBool());
+    EXPECT_TRUE(page.item("charOutPrefsCopyButton")->property("checked").toBool());
+    ASSERT_TRUE(copyTo("copyToChannel1Button"));
+    EXPECT_EQ(ui.channel(1)->channelSettings()->driveAssignments(0)->secondaryPath(), "\\copied\\");
+    EXPECT_TRUE(ui.channel(1)->channelSettings()->lutBurn(0)->enabled());
 
     // The clip manager page's button asks nothing while no take was recorded.
     ui.switchBack();

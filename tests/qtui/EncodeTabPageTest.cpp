@@ -178,9 +178,9 @@ TEST_F(EncodeTabPageTest, TheSecondaryDriveIsChosenInARedundantModeAmongTheOther
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
-// A value row writes the tab's own encoder; the segmenting is chosen on the first encoder only,
-// which the project copies into the others.
-TEST_F(EncodeTabPageTest, ValueRowsWriteTheEncoderAndTheFirstLeadsTheSegments)
+// A value row writes the tab's own encoder; the segmenting and the record mode are chosen on the
+// first encoder only, which the project copies into the others.
+TEST_F(EncodeTabPageTest, ValueRowsWriteTheEncoderAndTheFirstLeadsTheSegmentsAndRecordMode)
 {
     addChannel();
     const EncodeSettings& master = *channel->projectSettingsObject()->encode(0);
@@ -188,17 +188,24 @@ TEST_F(EncodeTabPageTest, ValueRowsWriteTheEncoderAndTheFirstLeadsTheSegments)
     ASSERT_TRUE(openPage(0));
     ASSERT_TRUE(page.tap("encodeXmlMode_as-11"));
     ASSERT_TRUE(page.tap("encodeSegmentMode_manual"));
+    ASSERT_TRUE(page.tap("encodeRecordMode_seek_in_file"));
     EXPECT_EQ(master.generateXML(), EncodeSettings::AS11Sidecar);
     EXPECT_EQ(master.segmentModeInt(), SegmentRecordManual);
     EXPECT_EQ(proxy.segmentModeInt(), SegmentRecordManual);
+    EXPECT_EQ(master.recordMode(), EncodeSettings::SeekRecord);
+    EXPECT_EQ(proxy.recordMode(), EncodeSettings::SeekRecord);
     EXPECT_TRUE(page.item("encodeSegmentMode_manual")->property("checked").toBool());
+    EXPECT_TRUE(page.item("encodeRecordMode_seek_in_file")->property("checked").toBool());
+    EXPECT_FALSE(page.item("encodeRecordMode_normal")->property("checked").toBool());
 
     ASSERT_TRUE(openPage(1));
     ASSERT_TRUE(page.tap("encodeXmlMode_msg"));
     EXPECT_EQ(proxy.generateXML(), EncodeSettings::Msg);
     EXPECT_EQ(master.generateXML(), EncodeSettings::AS11Sidecar);
     EXPECT_FALSE(page.tap("encodeSegmentMode_no"));
+    EXPECT_FALSE(page.tap("encodeRecordMode_normal"));
     EXPECT_EQ(proxy.segmentModeInt(), SegmentRecordManual);
+    EXPECT_EQ(proxy.recordMode(), EncodeSettings::SeekRecord);
     page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }

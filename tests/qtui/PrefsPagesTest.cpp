@@ -1,7 +1,8 @@
 // The channel's "prefs" and signal generator tabs and the deck emulation, jog mode, asset
 // service and audio tone pages: each opens without a QML warning, with a channel and with none,
-// and a tap on a page reaches the setting it shows. The password of the asset service is taken
-// from a masked field and kept out of the project file.
+// and a tap on a page reaches the setting it shows (the window's cursor and frame among them).
+// The password of the asset service is taken from a masked field and kept out of the project
+// file.
 
 #include "../support/RunTool.h"
 #include "GuiTestSupport.h"
@@ -9,6 +10,7 @@
 #include "SystemChannelsRig.h"
 
 #include "qtui/Controller.h"
+#include "qtui/DebugManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/InputSettings.h"
@@ -73,6 +75,8 @@ bool showPrefsPage(MainPageView& view, UIManager& ui, const PrefsPageCase& page,
     view.view->setResizeMode(QQuickView::SizeRootObjectToView);
     view.view->rootContext()->setContextProperty("translator", &view.translator);
     view.view->rootContext()->setContextProperty("ui", &ui);
+    view.debug = std::make_unique<DebugManager>(view.view.get());
+    view.view->rootContext()->setContextProperty("debug", view.debug.get());
     view.view->setSource(QUrl(QStringLiteral("qrc:/qml/") + page.tabFile));
     if (view.view->status() != QQuickView::Ready)
         return false;
@@ -146,6 +150,10 @@ TEST_F(PrefsPagesTest, ATapReachesTheSettingItShows)
         {"Prefs", "prefsSignalLossList_1", [&] { return rig.ui.preferences()->signalLossBehavior() == 1; }},
         {"Prefs", "prefsAutoEditSwitch", [&] { return remote().autoStatus(); }},
         {"Prefs", "prefsTooltipsSwitch", [&] { return rig.ui.showTooltips(); }},
+        {"Prefs", "prefsMouseSwitch", [&] { return page.debug->mouse(); }},
+        // Where the frame needs no restart it is put on at once, elsewhere the restart is asked.
+        {"Prefs", "prefsWindowSwitch",
+         [&] { return page.debug->isVl2() ? page.item("prefsRestartQuestion") != nullptr : page.debug->windowMode(); }},
         {"Prefs", "prefsDeckEmulationButton", [&] { return rig.ui.top() == rig.ui.deckEmulationView(); }},
         {"Prefs", "prefsAssetServiceButton", [&] { return rig.ui.top() == rig.ui.interplaySetupView(); }},
         {"SignalGenerator", "signalGeneratorPictureList_1", [&] { return input().picture() == 1; }},

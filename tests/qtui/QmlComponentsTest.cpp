@@ -22,7 +22,6 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -38,6 +37,19 @@ const QByteArray kLoggerSettings = "import QtQuick 2.15\n"
                                    "    property bool osdErrors: true\n"
                                    "    property bool osdWarnings: false\n"
                                    "}\n";
+
+// The item named `name` under `root` (delegates are children of the items that lay them out, not
+// of the component); null when there is none.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 class QmlComponentsTest : public ::testing::Test {
 protected:
@@ -258,14 +270,7 @@ TEST_F(QmlComponentsTest, TheLogPagesTimeColumnHoldsTheWholeTimeOfTheLocalesForm
     view.setSource(QUrl::fromLocalFile(kComponents + "MessageLogPanel.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     layOut(view);
-    QQuickItem* time = nullptr;
-    const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
-        if (item->objectName() == "logTime")
-            time = item;
-        for (QQuickItem* child : item->childItems())
-            find(child);
-    };
-    find(view.rootObject());
+    QQuickItem* time = findItem(view.rootObject(), QStringLiteral("logTime"));
     QLocale::setDefault(before);
     ASSERT_NE(time, nullptr);
     EXPECT_GE(time->width(), time->implicitWidth()) << time->property("text").toString().toStdString();
@@ -335,18 +340,21 @@ TEST_F(QmlComponentsTest, TheTimecodeJumpHandsTheTypedTimecodesFrameCountToThePl
 }
 
 // The sorting of a list, tapped as the operator does: a key sorts the list the page shows by it
-// and is checked, the order button turns the order round, and another key keeps that order.
+// and is checked, the order button turns the order round, and another key (a column of the
+// takes' own, such as the codec, among them) keeps that order.
 TEST_F(QmlComponentsTest, TheSortChoiceSortsTheListByTheKeyTappedInTheOrderChosen)
 {
     QStandardItemModel takes;
     const struct {
         const char* name;
         int duration;
-    } rows[] = {{"b.mov", 30}, {"a.mov", 10}, {"C.mov", 20}};
+        const char* codec;
+    } rows[] = {{"b.mov", 30, "ProRes"}, {"a.mov", 10, "XDCAM"}, {"C.mov", 20, "DNxHD"}};
     for (const auto& row : rows) {
         auto* item = new QStandardItem;
         item->setData(QString::fromLatin1(row.name), ListRole::Name);
         item->setData(row.duration, ListRole::Duration);
+        item->setData(QString::fromLatin1(row.codec), ListRole::Codec);
         takes.appendRow(item);
     }
     SortControllerProxyModel proxy;
@@ -358,17 +366,12 @@ TEST_F(QmlComponentsTest, TheSortChoiceSortsTheListByTheKeyTappedInTheOrderChose
         return names;
     };
     QQuickView view(&engine, nullptr);
-    view.setInitialProperties({{"model", QVariant::fromValue<QObject*>(&proxy)}});
+    view.setInitialProperties({{"model", QVariant::fromValue<QObject*>(&proxy)},
+                               {"keys", QStringList{"name", "duration", "codec"}}});
     view.setSource(QUrl::fromLocalFile(kComponents + "SortChoice.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
-    // The repeated buttons are the row's items, not its children.
-    const auto button = [&view](const char* name) -> QQuickItem* {
-        for (QQuickItem* item : view.rootObject()->childItems())
-            if (item->objectName() == QLatin1String(name))
-                return item;
-        return nullptr;
-    };
+    const auto button = [&view](const char* name) { return findItem(view.rootObject(), QLatin1String(name)); };
     ASSERT_TRUE(button("sortBy_name") && button("sortBy_duration") && button("sortOrderButton"));
 
     layOut(view);
@@ -382,5 +385,9 @@ TEST_F(QmlComponentsTest, TheSortChoiceSortsTheListByTheKeyTappedInTheOrderChose
     click(view, button("sortBy_duration"));
     EXPECT_EQ(shown(), "b.mov C.mov a.mov ");
     EXPECT_TRUE(button("sortBy_duration")->property("checked").toBool());
+    click(view, button("sortBy_codec"));
+    EXPECT_EQ(shown(), "a.mov b.mov C.mov ");
+    EXPECT_TRUE(button("sortBy_codec")->property("checked").toBool());
+    EXPECT_FALSE(button("sortBy_duration")->property("checked").toBool());
     EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
 }

@@ -20,11 +20,21 @@ void restripeATakeFromTheWindow(UIManager& ui, const std::string& timecode)
     ChannelUIManager* channel = firstRecordingChannelOnThePages(ui);
     if (!channel)
         return;
-    channel->projectSettingsObject()->encoderList().front()->setRecordMode(EncodeSettings::InsertRecord);
+    const EncodeSettings* master = channel->projectSettingsObject()->encode(0);
     const InsertModeSettings* insert = channel->insertModeSettings();
     auto* errors = new ReportedErrors(&ui);
     std::vector<Steps::Step> steps = {
         {"the channels page shows its setup button", shows("setupButton"), tapOn("setupButton")},
+        {"the setup page opens on its overview", [] { return shownItem("Overview") && shownItem("tab2"); },
+         tapOn("tab2")},
+        {"the master's tab offers insert recording", [] { return swipedIntoView(shownItem("encodeRecordMode_insert")); },
+         tapOn("encodeRecordMode_insert")},
+        {"the channel records by insert",
+         [master] {
+             const QQuickItem* choice = shownItem("encodeRecordMode_insert");
+             return master->recordMode() == EncodeSettings::InsertRecord && choice && choice->property("checked").toBool();
+         },
+         [] { return saveWindowPicture(QStringLiteral("recordmode.png")) && tap(shownItem("tab0")); }},
         {"the setup page offers the restripe page", shows("restripeFileTCViewButton"), tapOn("restripeFileTCViewButton")},
         {"the restripe page offers the clips", shows("restripeChooseClipButton"), tapOn("restripeChooseClipButton")},
         // The clip manager opens on the folder the channel records into.

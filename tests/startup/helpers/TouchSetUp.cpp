@@ -12,7 +12,6 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,53 +35,6 @@ Finder firstChoice(const QString& prefix, const QString& start = {})
         });
         return found.isEmpty() ? nullptr : found.front();
     };
-}
-
-// A finger's drag of `by` from `from` that rests before it lifts, so that the view moves as far
-// as the finger did and no further.
-void swipe(QQuickWindow& window, QPointF from, QPointF by)
-{
-    constexpr int kMoves = 12;
-    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
-    for (int i = 1; i <= kMoves; ++i)
-        QTest::mouseMove(&window, (from + by * i / kMoves).toPoint());
-    QTest::lastMouseTimestamp += 500;
-    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
-}
-
-// The part of the axis from `low` to `high` a drag moves by to bring `point` towards the
-// middle: at most half of it, none when the point lies inside.
-qreal dragToward(qreal point, qreal low, qreal high)
-{
-    const qreal half = (high - low) / 2;
-    if (point < low || point > high)
-        return std::clamp(low + half - point, -half, half);
-    return 0;
-}
-
-// Whether the item's centre shows in the window and in the view of every scrolling view it lies
-// in. When it does not, the innermost view that hides it is swiped towards it and the answer is
-// no: the caller looks again once the view has settled.
-bool swipedIntoView(QQuickItem* item)
-{
-    QQuickWindow* window = programWindow();
-    if (!window || !item)
-        return false;
-    const QRectF screen(QPointF(), window->size());
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
-        if (!view->inherits("QQuickFlickable"))
-            continue;
-        if (view->property("moving").toBool())
-            return false;
-        const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height())) & screen;
-        if (shown.contains(centre))
-            continue;
-        swipe(*window, shown.center(),
-              {dragToward(centre.x(), shown.left(), shown.right()), dragToward(centre.y(), shown.top(), shown.bottom())});
-        return false;
-    }
-    return screen.contains(centre);
 }
 
 bool checked(QQuickItem* item) { return item && item->property("checked").toBool(); }

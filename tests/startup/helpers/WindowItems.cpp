@@ -7,7 +7,34 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+
+namespace {
+
+// A finger's drag of `by` from `from` that rests before it lifts, so that the view moves as far
+// as the finger did and no further.
+void swipe(QQuickWindow& window, QPointF from, QPointF by)
+{
+    constexpr int kMoves = 12;
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    for (int i = 1; i <= kMoves; ++i)
+        QTest::mouseMove(&window, (from + by * i / kMoves).toPoint());
+    QTest::lastMouseTimestamp += 500;
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, (from + by).toPoint());
+}
+
+// The part of the axis from `low` to `high` a drag moves by to bring `point` towards the
+// middle: at most half of it, none when the point lies inside.
+qreal dragToward(qreal point, qreal low, qreal high)
+{
+    const qreal half = (high - low) / 2;
+    if (point < low || point > high)
+        return std::clamp(low + half - point, -half, half);
+    return 0;
+}
+
+} // namespace
 
 QList<QQuickItem*> shownItemsWhere(const std::function<bool(const QQuickItem&)>& holds)
 {
@@ -60,6 +87,28 @@ bool typeInto(const char* name, const char* text)
     for (const char* key = text; *key; ++key)
         QTest::keyClick(window, *key);
     return field->property("text").toString() == QLatin1String(text);
+}
+
+bool swipedIntoView(QQuickItem* item)
+{
+    QQuickWindow* window = programWindow();
+    if (!window || !item)
+        return false;
+    const QRectF screen(QPointF(), window->size());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        if (view->property("moving").toBool())
+            return false;
+        const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height())) & screen;
+        if (shown.contains(centre))
+            continue;
+        swipe(*window, shown.center(),
+              {dragToward(centre.x(), shown.left(), shown.right()), dragToward(centre.y(), shown.top(), shown.bottom())});
+        return false;
+    }
+    return screen.contains(centre);
 }
 
 std::function<bool()> shows(const char* name, const char* property, const char* value)

@@ -19,6 +19,11 @@ QQuickItem* shownItem(const char* name, const char* property = nullptr, const QS
 // A tap on the item's centre; false when it is missing or disabled.
 bool tap(QQuickItem* item);
 
+// Whether the item's centre shows in the window and in the view of every scrolling view it lies
+// in. When it does not, the innermost view that hides it is swiped towards it and the answer is
+// no: the caller looks again once the view has settled.
+bool swipedIntoView(QQuickItem* item);
+
 // Taps the shown field `name` and types `text` over what it held, a key at a time; false when
 // the field is missing or does not then hold the text.
 bool typeInto(const char* name, const char* text);
