@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "MovCodedPictures.h"
 
 #include "../readers/MovTestAtoms.h"
 #include "../support/RunTool.h"
@@ -287,6 +288,38 @@ TEST(MovWriter, ATakeIsSetUpForItsSegmentOrTheLongestTake)
         ASSERT_TRUE(movie.has_value());
         EXPECT_LT(movie->size(), row.movieAtomBytes);
     }
+}
+
+// Without a segment length a take is set up for the longest take whatever its volume holds: a
+// day of ProRes pictures of any size, with their sound, fits most volumes, and gave a take of
+// three frames some 36 MB of empty tables; the longest take's come to some 12 MB.
+TEST(MovWriter, AShortTakeWithoutASegmentLengthCarriesTheTablesOfTheLongestTakeAtMost)
+{
+    TempFolder folder;
+    const std::vector<Bytes> pictures =
+        codedPictures(folder, "1920x1080", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 3);
+    ASSERT_EQ(pictures.size(), 3u);
+    TessarayEncoderParams params = movParams(TsyResolution::HD1080p, TsyRate::Fps25, TsyWrapper::MOV);
+    params.codec = TsyCodec::ProRes;
+    params.quality = 103;
+    params.CBR = false;
+    const std::string path = folder / "take.mov";
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    MediaFixtures sound(TsyResolution::PAL, 2);
+    for (uint32_t i = 0; i < pictures.size(); ++i) {
+        Bytes picture = pictures[i];
+        auto buffer = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        buffer->setUsedLength(picture.size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, buffer, sound.audio(1920), TessarayTimecode(), bytes)) << i;
+    }
+    writer.close();
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<uint8_t> file = movFileBytes(path);
+    const auto movie = movChild(file, "moov");
+    ASSERT_TRUE(movie.has_value());
+    EXPECT_LT(movie->size(), 16u << 20);
 }
 
 TEST(MovWriter, AFullDeviceFailsTheFrameAndCloseReturns)
