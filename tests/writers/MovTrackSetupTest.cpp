@@ -139,12 +139,13 @@ TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalf
     EXPECT_TRUE(timecodeTrackParams(params, movTiming(params), 100, false).use32BitOffsets);
 }
 
-TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrADayOfFrames)
+TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrTheLongestTake)
 {
     TessarayEncoderParams params;
     params.resolution = TsyResolution::HD1080p;
     params.frameRate = TsyRate::Fps29_97;
-    EXPECT_EQ(movFrameLimit(params, movTiming(params)), 2589411u); // 86400 s x 30000/1001, rounded up
+    EXPECT_EQ(movFrameLimit(params, movTiming(params)), 863137u); // 8 hours x 30000/1001, rounded up
+    EXPECT_EQ(movFrameLimit(params, movTiming(params), 2), 60u);
     params.segmentMode = 1;
     params.segmentDuration = 1500;
     EXPECT_EQ(movFrameLimit(params, movTiming(params)), 1500u);

@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
+#include "MovCodedPictures.h"
 
+#include "../readers/MovTestAtoms.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -237,6 +239,87 @@ TEST(MovWriter, FramesPastTheFrameLimitAreRefusedAndTheMovieKeepsThoseBefore)
     const std::string streams = ffprobe(path, "-show_entries stream=nb_frames");
     EXPECT_EQ(countOf(streams, "nb_frames=3"), 2u) << streams; // video and timecode
     EXPECT_EQ(decodeErrors(path), "");
+}
+
+// A take is set up for its segment, else for the longest take, and its tables' room follows the
+// frames it is set up for, not its volume: a short take carries little unused room, and frames
+// past the limit are refused with every frame before them whole.
+TEST(MovWriter, ATakeIsSetUpForItsSegmentOrTheLongestTake)
+{
+    struct Row {
+        const char* name;
+        int32_t segment;          // frames; 0: no segment length
+        uint32_t longestSeconds;  // the writer's longest take
+        uint32_t accepted;        // of 53 frames offered
+        uint64_t movieAtomBytes;  // the most the movie atom, tables' room included, takes
+    };
+    const Row rows[] = {
+        {"a 50-frame segment", 50, kLongestTakeSeconds, 50, 1 << 20},
+        {"a take that reaches the longest take", 0, 2, 50, 1 << 20},
+        // 8 hours of tables for one chunk a picture, stereo and timecode: about 3 MB.
+        {"a take without a segment length", 0, kLongestTakeSeconds, 53, 4 << 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::string path = folder / "take.mov";
+        TessarayEncoderParams params = movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV);
+        params.segmentMode = row.segment ? 1 : 0;
+        params.segmentDuration = row.segment;
+        TessarayMOVWriter writer(true);
+        writer.setLongestTake(row.longestSeconds);
+        ASSERT_TRUE(writer.open(path, params));
+        MediaFixtures media(TsyResolution::PAL, 2);
+        for (uint32_t i = 0; i < 53; ++i) {
+            int32_t bytes = 0;
+            EXPECT_EQ(writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes),
+                      i < row.accepted)
+                << i;
+        }
+        writer.close();
+
+        const std::string frames = "nb_frames=" + std::to_string(row.accepted);
+        const std::string streams = ffprobe(path, "-show_entries stream=nb_frames");
+        EXPECT_EQ(countOf(streams, frames), 2u) << streams; // video and timecode
+        EXPECT_EQ(decodedSound(folder, path, 0).size(), size_t(row.accepted) * 1920 * 2 * 3);
+        EXPECT_EQ(decodeErrors(path), "");
+        const std::vector<uint8_t> file = movFileBytes(path);
+        const auto movie = movChild(file, "moov");
+        ASSERT_TRUE(movie.has_value());
+        EXPECT_LT(movie->size(), row.movieAtomBytes);
+    }
+}
+
+// Without a segment length a take is set up for the longest take whatever its volume holds: a
+// day of ProRes pictures of any size, with their sound, fits most volumes, and gave a take of
+// three frames some 36 MB of empty tables; the longest take's come to some 12 MB.
+TEST(MovWriter, AShortTakeWithoutASegmentLengthCarriesTheTablesOfTheLongestTakeAtMost)
+{
+    TempFolder folder;
+    const std::vector<Bytes> pictures =
+        codedPictures(folder, "1920x1080", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 3);
+    ASSERT_EQ(pictures.size(), 3u);
+    TessarayEncoderParams params = movParams(TsyResolution::HD1080p, TsyRate::Fps25, TsyWrapper::MOV);
+    params.codec = TsyCodec::ProRes;
+    params.quality = 103;
+    params.CBR = false;
+    const std::string path = folder / "take.mov";
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    MediaFixtures sound(TsyResolution::PAL, 2);
+    for (uint32_t i = 0; i < pictures.size(); ++i) {
+        Bytes picture = pictures[i];
+        auto buffer = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        buffer->setUsedLength(picture.size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, buffer, sound.audio(1920), TessarayTimecode(), bytes)) << i;
+    }
+    writer.close();
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<uint8_t> file = movFileBytes(path);
+    const auto movie = movChild(file, "moov");
+    ASSERT_TRUE(movie.has_value());
+    EXPECT_LT(movie->size(), 16u << 20);
 }
 
 TEST(MovWriter, AFullDeviceFailsTheFrameAndCloseReturns)

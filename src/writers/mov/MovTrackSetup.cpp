@@ -107,13 +107,13 @@ bool isMovieWrapper(TessarayWrapper wrapper)
     return contains(kMovieWrappers, wrapper);
 }
 
-uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing)
+uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t longestTakeSeconds)
 {
     if (params.segmentMode == 1 && params.segmentDuration > 0)
         return uint32_t(params.segmentDuration);
     if (!timing.valid())
         return 0;
-    const uint64_t frames = (uint64_t(86400) * uint32_t(timing.timeScale) + uint32_t(timing.frameDuration) - 1) /
+    const uint64_t frames = (uint64_t(longestTakeSeconds) * uint32_t(timing.timeScale) + uint32_t(timing.frameDuration) - 1) /
                             uint32_t(timing.frameDuration);
     return uint32_t(std::min<uint64_t>(frames, UINT32_MAX));
 }

@@ -27,9 +27,14 @@ MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 // Whether the wrapping format is one the movie writer makes: the QuickTime family and MP4.
 bool isMovieWrapper(TessarayWrapper wrapper);
 
-// The most frames one movie is set up to hold: the segment length when segmenting, else 24
-// hours of frames at the rate.
-uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
+// A take without a segment length is set up for 8 hours of frames: its tables' room, written
+// at the head of the file before the first frame, grows with the frames it is set up for, so a
+// bound on the take bounds what a short take carries unused.
+constexpr uint32_t kLongestTakeSeconds = 8 * 3600;
+// The most frames one movie is set up to hold: the segment length when segmenting, else
+// `longestTakeSeconds` of frames at the rate.
+uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing,
+                       uint32_t longestTakeSeconds = kLongestTakeSeconds);
 
 // The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
 // `firstFrameSize` is the used length of the first encoded picture, the size of every picture

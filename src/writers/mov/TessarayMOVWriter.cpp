@@ -129,7 +129,7 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     close();
     m_params = params;
     m_timing = movTiming(params);
-    m_frameLimit = movFrameLimit(params, m_timing);
+    m_frameLimit = movFrameLimit(params, m_timing, m_longestTakeSeconds);
     if (const std::string why = whyCannotRecord(params); !why.empty()) {
         TSY_LOG("MovWriter: %s", why.c_str());
         return false;
@@ -203,8 +203,10 @@ bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const Tess
                 isH264Codec(m_params.codec) ? " (the first H.264 picture carries no decoder configuration)" : "");
         return false;
     }
-    m_reserveFrames = framesTheVolumeHolds(video.frameSize, audio);
-    video.frameLimit = m_reserveFrames;
+    // Every track is set up for the same frames, which the writer refuses to exceed, so no
+    // table runs out of room before the take ends.
+    m_frameLimit = framesTheVolumeHolds(video.frameSize, audio);
+    video.frameLimit = m_frameLimit;
     if (m_params.codec == TsyCodec::XDCAM) {
         m_mpeg2 = std::make_unique<Mpeg2IndexState>();
         initMpeg2IndexState(*m_mpeg2, 0);
@@ -218,7 +220,7 @@ bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const Tess
     m_firstTimecode = timecode;
     if (m_hasTimecodeTrack) {
         TessarayTimecode first = timecode;
-        TrakParams tc = timecodeTrackParams(m_params, m_timing, m_reserveFrames, first.isDropFrame());
+        TrakParams tc = timecodeTrackParams(m_params, m_timing, m_frameLimit, first.isDropFrame());
         tc.creationTime = tc.modificationTime = m_creationTime;
         ok = m_movie->addTrack(tc) && ok;
         if (m_params.closedCaptions != 0) {
@@ -278,7 +280,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
             if (!m_aacEncoders.back())
                 return false;
             m_aacDescriptors.push_back(aacDescriptor(channels, rate)); // moving a vector keeps its bytes in place
-            TrakParams track = aacTrackParams(m_timing, m_reserveFrames, channels, rate, m_aacDescriptors.back());
+            TrakParams track = aacTrackParams(m_timing, m_frameLimit, channels, rate, m_aacDescriptors.back());
             track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
             track.creationTime = track.modificationTime = m_creationTime;
             if (!m_movie->addTrack(track))
@@ -301,7 +303,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         }
         TessarayEncoderParams params = m_params;
         params.bigEndianType = m_bigEndian;
-        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_reserveFrames, m_inputBytes, m_sound.channels(i),
+        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_frameLimit, m_inputBytes, m_sound.channels(i),
                                         m_sound.label(i));
         pcm.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
         pcm.creationTime = pcm.modificationTime = m_creationTime;
@@ -427,8 +429,9 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     }
     if (m_movie->frameCount() >= m_frameLimit) {
         if (!m_limitLogged)
-            TSY_LOG("MovWriter: %s is set up for %u frames; later frames are refused", m_moviePath.c_str(),
-                    m_frameLimit);
+            TSY_LOG("MovWriter: %s is set up for %u frames (the segment length, the longest take or what its "
+                    "volume holds, the least of them); later frames are refused",
+                    m_moviePath.c_str(), m_frameLimit);
         m_limitLogged = true;
         return false;
     }

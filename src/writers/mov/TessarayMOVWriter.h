@@ -14,10 +14,11 @@
 // set-up that fails at the first frame, or a close before any frame, removes what the writer
 // created. Refusals are logged with their reason.
 //
-// A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
-// rate); frames past it are refused with a logged reason. Its tables reserve room for no more
-// frames than its volume could ever hold, so that a small volume keeps its room for the frames
-// and no take outgrows the reserve. A failed write (a full disk) is a
+// A movie is set up for at most frameLimit frames: the segment length, else the longest take
+// (8 hours at the rate), and never more than its volume could ever hold. Its tables reserve room
+// for that many frames and no more, so that a short take or a small volume does not carry a
+// day's worth of empty tables; frames past it are refused with a logged reason, and the movie
+// keeps every frame before them. A failed write (a full disk) is a
 // failed writeFrame; close then ends the movie with the frames that reached the disk, every
 // track of the same duration.
 
@@ -58,6 +59,9 @@ public:
     // Seeks to the frame of `insertPoint`, counted from the first frame's timecode.
     bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
     std::string whyCannotRecord(const TessarayEncoderParams& params) const override;
+    // The longest take without a segment length, in seconds, from the next open on; tests
+    // shorten it to reach it in a few frames.
+    void setLongestTake(uint32_t seconds) { m_longestTakeSeconds = seconds; }
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
                     const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
                     int32_t& bytesWritten) override;
@@ -74,8 +78,8 @@ private:
     bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
-    // The frames the tables reserve room for: the frame limit, or fewer when the volume could
-    // not hold that many frames of `pictureBytes` (0: of any size) and the first frame's sound.
+    // The frame limit, or fewer when the volume could not hold that many frames of
+    // `pictureBytes` (0: of any size) and the first frame's sound.
     uint32_t framesTheVolumeHolds(uint32_t pictureBytes, const TessarayAudioFrameBuffer* audio) const;
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
     // Hands the AAC packets the encoder of `track` has ready to the track.
@@ -106,8 +110,8 @@ private:
     bool m_roomLogged = false;
     std::shared_ptr<Moov> m_movie;
     MovTiming m_timing;
-    uint32_t m_frameLimit = 0;
-    uint32_t m_reserveFrames = 0;
+    uint32_t m_longestTakeSeconds = kLongestTakeSeconds;
+    uint32_t m_frameLimit = 0; // from open; at set-up no more than the volume holds
     uint32_t m_creationTime = 0;
     bool m_tracksReady = false;
     bool m_limitLogged = false;
