@@ -1,7 +1,7 @@
 // The queued deck commands carried out on the channel, on the GUI thread: transport, cue and
 // preroll, edit points, recording and auto edit. What a command means depends on the channel's
 // page: on the play page the deck is a player; on the record page transport goes to the
-// playback side in insert and seek-in-file modes, and does nothing otherwise.
+// playback side in insert and seek-in-file modes, and is refused with a log line otherwise.
 
 #include "deckctrl/TessarayCtrlDevice.h"
 
@@ -178,7 +178,7 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         const DeckChannel::CaptureFacts capture = m_channel->capture();
         // Without run control on the record side only the playback side can cue.
         if (!capture.loaded || !(capture.insert || capture.seekInFile)) {
-            cmd.result = AmpDeviceCmd::kWrongState;
+            refuse(cmd, kWhyNoRecordSidePlayback);
             return;
         }
     } else {
@@ -384,8 +384,10 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         return;
     }
     const DeckChannel::CaptureFacts capture = m_channel->capture();
-    if (capture.recording)
+    if (capture.recording) {
+        refuse(cmd, kWhyRecording);
         return;
+    }
     if (capture.insert || capture.seekInFile) {
         m_cueing = false;
         m_transportMode = TransportNone;
@@ -399,6 +401,8 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
             return;
         }
         m_playWhenLoaded = true;
+    } else {
+        refuse(cmd, kWhyNoRecordSidePlayback);
     }
 }
 
@@ -520,13 +524,15 @@ void TessarayCtrlDevice::cmdWind(AmpDeviceCmd& cmd, bool forward)
             m_channel->play();
     } else if (page == Page::Capture) {
         const DeckChannel::CaptureFacts capture = m_channel->capture();
-        if (capture.insert || capture.seekInFile) {
-            if (forward)
-                m_channel->fastForwardButtonClicked();
-            else
-                m_channel->rewindButtonClicked();
+        if (!(capture.insert || capture.seekInFile)) {
+            refuse(cmd, kWhyNoRecordSidePlayback);
             return;
         }
+        if (forward)
+            m_channel->fastForwardButtonClicked();
+        else
+            m_channel->rewindButtonClicked();
+        return;
     } else {
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
@@ -613,14 +619,18 @@ void TessarayCtrlDevice::cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool re
         return;
     }
     const DeckChannel::CaptureFacts capture = m_channel->capture();
-    if (!(capture.insert || capture.seekInFile))
-        return; // no run control on the record side
+    if (!(capture.insert || capture.seekInFile)) {
+        refuse(cmd, kWhyNoRecordSidePlayback);
+        return;
+    }
     if (stopping) {
         cmdStop(cmd);
         return;
     }
-    if (capture.recording)
+    if (capture.recording) {
+        refuse(cmd, kWhyRecording);
         return;
+    }
     if (mode != TransportVariable && cmd.num1 == 16)
         m_channel->stepFrame(reverse);
     else

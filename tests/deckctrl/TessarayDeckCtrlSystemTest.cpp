@@ -219,7 +219,7 @@ TEST(DeckCtrlSystemTest, VdcpIsServedWhereTheChannelsRolesSayAndASwitchEndsItsRe
     rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
     EXPECT_EQ(vdcpReaderThreads(), 0);
     EXPECT_FALSE(VdcpTcpPeer(tcpPort).connected()) << "the TCP port has closed";
-    ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
+    ASSERT_TRUE(rig.line.send({0x20, 0x00, 0x20}));
     EXPECT_EQ(receiveTicking([&] { return rig.line.receive(3); }), (VdcpBytes{0x10, 0x01, 0x11})) << "9-pin";
 
     // Back on the line, the port is still open from before, and a select is carried out.
