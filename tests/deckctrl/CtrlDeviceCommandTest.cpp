@@ -270,6 +270,7 @@ TEST(CtrlDeviceCommandTest, JogShuttleAndVariableOnThePlaybackPage)
         Strings calls;
     } rows[] = {
         {"jog 64", [](Device& d) { return d.jogForward(64, 0); }, true, {"jogShuttle(1.00, forward)"}},
+        {"jog 10", [](Device& d) { return d.jogForward(10, 0); }, true, {"jogShuttle(0.02, forward)"}},
         {"jog 96 capped", [](Device& d) { return d.jogForward(96, 0); }, true, {"jogShuttle(1.00, forward)"}},
         {"shuttle 96", [](Device& d) { return d.shuttleForward(96, 0); }, true, {"jogShuttle(10.00, forward)"}},
         {"variable reverse 32", [](Device& d) { return d.variableReverse(32, 0); }, false,
