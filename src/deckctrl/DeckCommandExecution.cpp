@@ -542,9 +542,16 @@ void TessarayCtrlDevice::cmdWind(AmpDeviceCmd& cmd, bool forward)
     m_status.setBits(4, 0x80, false);
 }
 
+// While the eject runs the deck shows its medium out (DATA-0 bit 5), the bit edit controllers
+// read for a deck whose cassette is leaving; a media error the record engine set before stays.
 void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
 {
-    setStatusBits(0, 0x80);
+    bool mediaErrorBefore = false;
+    {
+        std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        mediaErrorBefore = m_status.isMediaOutError();
+        m_status.setMediaOutError(true);
+    }
     const Page page = m_channel->page();
     if (page == Page::Playback) {
         m_channel->unloadPlayback();
@@ -553,13 +560,12 @@ void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
         if (m_channel->capture().recording)
             m_channel->stopRecord();
     } else {
-        std::lock_guard<TessarayCritSec> hold(m_statusLock);
-        m_status.setBits(0, 0x80, false);
         cmd.result = AmpDeviceCmd::kWrongState;
-        return;
     }
     std::lock_guard<TessarayCritSec> hold(m_statusLock);
-    m_status.setBits(0, 0x80, false);
+    m_status.setMediaOutError(mediaErrorBefore);
+    if (cmd.result == AmpDeviceCmd::kWrongState)
+        return;
     keepStandbyBitsOnly(m_status);
     m_status.setBits(1, 0x10, true);
 }

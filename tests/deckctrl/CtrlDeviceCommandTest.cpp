@@ -450,12 +450,20 @@ TEST(CtrlDeviceCommandTest, WindAndEject)
     rig.loadPaused();
     rig.device.rewind();
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(4.00)", "setPlayDirection(-1)", "play"}));
+    uint8_t whileEjecting = 0;
+    rig.scene.whileUnloading = [&] { whileEjecting = rig.status().byte(0); };
     rig.device.eject();
     EXPECT_EQ(rig.tick(), (Strings{"unloadPlayback", "switchToCaptureView"}));
+    EXPECT_EQ(whileEjecting, 0x20) << "the medium shows out while the eject runs";
+    EXPECT_EQ(rig.status().byte(0), 0);
 
     rig.capturePage(true);
     rig.device.fastForward();
     EXPECT_EQ(rig.tick(), Strings{"fastForwardButtonClicked"});
+    rig.device.captureError(256);
+    rig.device.eject();
+    rig.tick();
+    EXPECT_EQ(rig.status().byte(0), 0x20) << "the record engine's media error stays after the eject";
 }
 
 } // namespace
