@@ -175,6 +175,18 @@ const TransportCase kCases[] = {
          return then(seen, rig.ticks(6));
      },
      "0:0 | 0:0 P00:00:39:22 | P00:00:39:22*10 | P00:00:39:22 P00:00:39:23 P00:00:39:24 0:0 0:1 0:2"},
+    {"AFakePrerollPlayedBackwardsCountsDown", {10},
+     [](PlaybackRig& rig) {
+         EXPECT_TRUE(rig.load());
+         std::string seen = rig.ticks(1);
+         rig.manager.jumpToTimecode(at(PlaybackRig::startOf(0) - 3), false);
+         seen = then(seen, rig.ticks(2));
+         EXPECT_TRUE(rig.manager.setPlayDirection(-1));
+         rig.manager.play();
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(3));
+     },
+     "0:0 | 0:0 P00:00:39:22 | P00:00:39:22*10 | P00:00:39:22 P00:00:39:21 P00:00:39:20"},
 };
 
 // A deck's speed byte N asks for 10^(N/32 - 2) times play speed. Asked while the frames of a
