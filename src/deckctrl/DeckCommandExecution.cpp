@@ -192,6 +192,10 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
     }
+    // A cue stands on its target, as a deck's search ends in still: a player left running
+    // would never complete it, and before the clip its black would count on.
+    if (engine.playing)
+        m_channel->pause();
     startCue(target, engine.current);
     m_channel->jumpToTimecode(m_cueTarget, false);
 }

@@ -52,6 +52,17 @@ TEST(CtrlDeviceCommandTest, ACueAtTheClipStartGoesToTheLoadedClipsFirstFrame)
     EXPECT_TRUE(rig.status().isCueing());
 }
 
+// A cue stands on its target: a playing player is paused before it goes there.
+TEST(CtrlDeviceCommandTest, ACueWhilePlayingPausesThePlayerFirst)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.setPlaying();
+    rig.tick();
+    rig.device.cueUpWithData(CtrlDeviceRig::at("00:00:10:00"));
+    EXPECT_EQ(rig.tick(), (Strings{"pause", "jumpToTimecode(00:00:10:00)"}));
+}
+
 TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
 {
     const struct {
