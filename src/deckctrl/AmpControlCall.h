@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace ampcontrol {
@@ -39,25 +40,21 @@ struct ControlCall {
     uint32_t& lastJogTime;
     TessarayAmpCmdHandlerImpl::ListState& lists;
 
-    ControlReply run(Operation operation)
-    {
-        (device.*operation)();
-        return ControlReply::Ack;
-    }
+    // A command the deck refuses at once (a negative result: it cannot act in the channel's
+    // state) gets the NAK; the deck has logged why.
+    static ControlReply answer(int32_t result) { return result < 0 ? ControlReply::Nak : ControlReply::Ack; }
+
+    ControlReply run(Operation operation) { return answer((device.*operation)()); }
 
     // The speed bytes: the first data byte, and the second when there are exactly two.
     int speed1() const { return byteCount > 0 ? data[0] : 0; }
     int speed2() const { return byteCount == 2 ? data[1] : 0; }
-    ControlReply runAtSpeed(SpeedOperation operation)
-    {
-        (device.*operation)(speed1(), speed2());
-        return ControlReply::Ack;
-    }
+    ControlReply runAtSpeed(SpeedOperation operation) { return answer((device.*operation)(speed1(), speed2())); }
     ControlReply jog(SpeedOperation operation)
     {
-        if (jogDue())
-            (device.*operation)(speed1(), speed2());
-        return ControlReply::Ack;
+        if (!jogDue())
+            return ControlReply::Ack;
+        return answer((device.*operation)(speed1(), speed2()));
     }
 
     // Jogs are thinned to the channel's jog sensitivity a second; a sensitivity of 0 or less
@@ -73,7 +70,7 @@ struct ControlCall {
     }
 
     // A timecode command carries exactly the four timecode bytes; any other count is refused
-    // before the deck is called.
+    // before the deck is called. `use` returns the deck's result, or nothing.
     template <typename Use>
     ControlReply withTimecode(Use use)
     {
@@ -83,8 +80,12 @@ struct ControlCall {
         }
         TessarayTimecode timecode;
         TessarayDeckCtrlCmdParserUtils::parseTimecode(data, timecode.value());
-        use(timecode);
-        return ControlReply::Ack;
+        if constexpr (std::is_void_v<decltype(use(timecode))>) {
+            use(timecode);
+            return ControlReply::Ack;
+        } else {
+            return answer(use(timecode));
+        }
     }
     // With a `label`, the timecode is logged after it first.
     ControlReply runAtTimecode(TimecodeOperation operation, const char* label = nullptr)
@@ -92,7 +93,7 @@ struct ControlCall {
         return withTimecode([&](const TessarayTimecode& timecode) {
             if (label)
                 logTimecodeFields(label, timecode);
-            (device.*operation)(timecode);
+            return (device.*operation)(timecode);
         });
     }
 
@@ -110,8 +111,8 @@ struct ControlCall {
     {
         if (byteCount != 4)
             return ControlReply::Nak;
-        (device.*operation)(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]);
-        return ControlReply::Ack;
+        return answer(
+            (device.*operation)(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]));
     }
 
     ControlReply writeRemotePoint(uint8_t replyKey, TessarayAmpCmdHandlerImpl::PointRead read)

@@ -1,6 +1,6 @@
 // The control commands of the deck-command handler: one row per command that does more than
-// acknowledge. A key without a row (named or not) is acknowledged and has no other effect. The
-// deck's results are not inspected: a command the deck drops is acknowledged all the same.
+// acknowledge. A key without a row (named or not) is acknowledged and has no other effect. A
+// command the deck refuses at once, as one that cannot act in the channel's state, gets the NAK.
 
 #include "deckctrl/AmpControlCall.h"
 
@@ -30,9 +30,9 @@ const ControlRow kControlRows[] = {
     {{0x2006}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::pauseRecord); }},
     {{0x200F}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::eject); }},
     {{0x2010}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::fastForward); }},
-    {{0x2014}, [](ControlCall& c) { c.device.frameStep(false); return ControlReply::Ack; }},
+    {{0x2014}, [](ControlCall& c) { return ControlCall::answer(c.device.frameStep(false)); }},
     {{0x2020}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::rewind); }},
-    {{0x2024}, [](ControlCall& c) { c.device.frameStep(true); return ControlReply::Ack; }},
+    {{0x2024}, [](ControlCall& c) { return ControlCall::answer(c.device.frameStep(true)); }},
     {{0x2030}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::preroll); }},
     {{0x2042},
      [](ControlCall& c) {
@@ -60,7 +60,7 @@ const ControlRow kControlRows[] = {
              c.device.clearInOutPoints();
              return ControlReply::Ack;
          }
-         return c.withTimecode([&](const TessarayTimecode& timecode) { c.device.cueUpWithData(timecode); });
+         return c.runAtTimecode(&TessarayAmpDevice::cueUpWithData);
      }},
     {{0x4010}, [](ControlCall& c) { return c.presetCurrentTime(&TessarayAmpDevice::inPreset); }},
     {{0x4011}, [](ControlCall& c) { return c.presetCurrentTime(&TessarayAmpDevice::outPreset); }},

@@ -1,7 +1,7 @@
 // The queued deck commands carried out on the channel, on the GUI thread: transport, cue and
 // preroll, edit points, recording and auto edit. What a command means depends on the channel's
 // page: on the play page the deck is a player; on the record page transport goes to the
-// playback side in insert and seek-in-file modes, and does nothing otherwise.
+// playback side in insert and seek-in-file modes, and is refused with a log line otherwise.
 
 #include "deckctrl/TessarayCtrlDevice.h"
 
@@ -178,7 +178,7 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         const DeckChannel::CaptureFacts capture = m_channel->capture();
         // Without run control on the record side only the playback side can cue.
         if (!capture.loaded || !(capture.insert || capture.seekInFile)) {
-            cmd.result = AmpDeviceCmd::kWrongState;
+            refuse(cmd, kWhyNoRecordSidePlayback);
             return;
         }
     } else {
@@ -192,6 +192,10 @@ void TessarayCtrlDevice::cmdCueUpWithData(AmpDeviceCmd& cmd)
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
     }
+    // A cue stands on its target, as a deck's search ends in still: a player left running
+    // would never complete it, and before the clip its black would count on.
+    if (engine.playing)
+        m_channel->pause();
     startCue(target, engine.current);
     m_channel->jumpToTimecode(m_cueTarget, false);
 }
@@ -384,8 +388,10 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
         return;
     }
     const DeckChannel::CaptureFacts capture = m_channel->capture();
-    if (capture.recording)
+    if (capture.recording) {
+        refuse(cmd, kWhyRecording);
         return;
+    }
     if (capture.insert || capture.seekInFile) {
         m_cueing = false;
         m_transportMode = TransportNone;
@@ -399,6 +405,8 @@ void TessarayCtrlDevice::cmdPlay(AmpDeviceCmd& cmd)
             return;
         }
         m_playWhenLoaded = true;
+    } else {
+        refuse(cmd, kWhyNoRecordSidePlayback);
     }
 }
 
@@ -520,13 +528,15 @@ void TessarayCtrlDevice::cmdWind(AmpDeviceCmd& cmd, bool forward)
             m_channel->play();
     } else if (page == Page::Capture) {
         const DeckChannel::CaptureFacts capture = m_channel->capture();
-        if (capture.insert || capture.seekInFile) {
-            if (forward)
-                m_channel->fastForwardButtonClicked();
-            else
-                m_channel->rewindButtonClicked();
+        if (!(capture.insert || capture.seekInFile)) {
+            refuse(cmd, kWhyNoRecordSidePlayback);
             return;
         }
+        if (forward)
+            m_channel->fastForwardButtonClicked();
+        else
+            m_channel->rewindButtonClicked();
+        return;
     } else {
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
@@ -536,9 +546,16 @@ void TessarayCtrlDevice::cmdWind(AmpDeviceCmd& cmd, bool forward)
     m_status.setBits(4, 0x80, false);
 }
 
+// While the eject runs the deck shows its medium out (DATA-0 bit 5), the bit edit controllers
+// read for a deck whose cassette is leaving; a media error the record engine set before stays.
 void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
 {
-    setStatusBits(0, 0x80);
+    bool mediaErrorBefore = false;
+    {
+        std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        mediaErrorBefore = m_status.isMediaOutError();
+        m_status.setMediaOutError(true);
+    }
     const Page page = m_channel->page();
     if (page == Page::Playback) {
         m_channel->unloadPlayback();
@@ -547,13 +564,12 @@ void TessarayCtrlDevice::cmdEject(AmpDeviceCmd& cmd)
         if (m_channel->capture().recording)
             m_channel->stopRecord();
     } else {
-        std::lock_guard<TessarayCritSec> hold(m_statusLock);
-        m_status.setBits(0, 0x80, false);
         cmd.result = AmpDeviceCmd::kWrongState;
-        return;
     }
     std::lock_guard<TessarayCritSec> hold(m_statusLock);
-    m_status.setBits(0, 0x80, false);
+    m_status.setMediaOutError(mediaErrorBefore);
+    if (cmd.result == AmpDeviceCmd::kWrongState)
+        return;
     keepStandbyBitsOnly(m_status);
     m_status.setBits(1, 0x10, true);
 }
@@ -613,14 +629,18 @@ void TessarayCtrlDevice::cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool re
         return;
     }
     const DeckChannel::CaptureFacts capture = m_channel->capture();
-    if (!(capture.insert || capture.seekInFile))
-        return; // no run control on the record side
+    if (!(capture.insert || capture.seekInFile)) {
+        refuse(cmd, kWhyNoRecordSidePlayback);
+        return;
+    }
     if (stopping) {
         cmdStop(cmd);
         return;
     }
-    if (capture.recording)
+    if (capture.recording) {
+        refuse(cmd, kWhyRecording);
         return;
+    }
     if (mode != TransportVariable && cmd.num1 == 16)
         m_channel->stepFrame(reverse);
     else

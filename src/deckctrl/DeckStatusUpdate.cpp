@@ -116,6 +116,7 @@ void TessarayCtrlDevice::updatePlaybackStatus()
     m_status.setBits(1, kRecord, false);
     m_status.setBits(14, 0x03, false);
     const DeckChannel::PlaybackFacts engine = m_channel->playback();
+    m_transportState = {true, DeckChannel::Page::Playback, engine.loaded};
     if (!engine.loaded) {
         m_currentClipName.clear();
         m_currentTimecode.value() = TessarayTimecodeValue{};
@@ -184,6 +185,8 @@ void TessarayCtrlDevice::recordWhenStreaming(const DeckChannel::CaptureFacts& ca
 void TessarayCtrlDevice::updateCaptureStatus()
 {
     const DeckChannel::CaptureFacts capture = m_channel->capture();
+    m_transportState = {true, DeckChannel::Page::Capture, false, capture.loaded, capture.insert || capture.seekInFile,
+                        capture.recording};
     m_currentTimecode = capture.current;
     if (capture.loaded)
         m_currentClipName = capture.fileName;
@@ -238,6 +241,7 @@ void TessarayCtrlDevice::updateCaptureStatus()
 
 void TessarayCtrlDevice::updateOtherStatus()
 {
+    m_transportState = {true, DeckChannel::Page::Other};
     m_currentTimecode.value() = TessarayTimecodeValue{};
     m_status.setBits(1, kPlay | kRecord | kStop, false);
     m_status.setBits(1, kEject, true);

@@ -42,6 +42,14 @@ int32_t TessarayCtrlDevice::queue(AmpDeviceCmd cmd)
     if (!m_enabled)
         return kDisabledResult;
     std::lock_guard<TessarayCritSec> hold(m_queueLock);
+    // Commands still queued may change what the channel can do: only a command that would run
+    // next is judged now.
+    if (m_queue.empty()) {
+        if (const char* why = transportRefusal(cmd)) {
+            refuse(cmd, why);
+            return cmd.result;
+        }
+    }
     m_queue.push_back(std::move(cmd));
     return 0;
 }
@@ -84,6 +92,11 @@ void TessarayCtrlDevice::tick()
 void TessarayCtrlDevice::runQueuedCommands()
 {
     std::lock_guard<TessarayCritSec> hold(m_queueLock);
+    if (!m_queue.empty()) {
+        // What the last update saw may no longer hold once these have run.
+        std::lock_guard<TessarayCritSec> holdStatus(m_statusLock);
+        m_transportState.known = false;
+    }
     while (!m_queue.empty()) {
         AmpDeviceCmd cmd = m_queue.front();
         m_queue.pop_front();

@@ -207,6 +207,15 @@ private:
     bool findClip(const std::string& name, TYDbTakeInfo& take);
     // Runs the jog and shuttle commands; false for an id that is none of them.
     bool processTransportCmd(AmpDeviceCmd& cmd);
+    // Why a transport command cannot act in the state the last status update saw, or null when
+    // it can, when it is no transport command, or when no update has followed the last commands
+    // run; takes the status lock.
+    const char* transportRefusal(const AmpDeviceCmd& cmd);
+    // Logs why `cmd` is not carried out and leaves the wrong-state result in it.
+    void refuse(AmpDeviceCmd& cmd, const char* why);
+    static constexpr const char* kWhyRecording = "the channel is recording";
+    static constexpr const char* kWhyNoRecordSidePlayback =
+        "the record page moves no playback outside insert and seek-in-file modes";
     void pauseRecording();
     // Milliseconds since the recording was last paused; restarts the count.
     int64_t restartPauseStopwatch();
@@ -241,6 +250,17 @@ private:
     bool m_cueForward = true;
     TessarayTimecode m_cueTarget;
     int m_transportMode = TransportNone;
+    // What the last status update saw of the channel, which a transport command is judged by
+    // as it arrives; guarded by the status lock.
+    struct TransportState {
+        bool known = false; // false until an update follows the commands last run
+        DeckChannel::Page page = DeckChannel::Page::Other;
+        bool playbackLoaded = false;
+        bool captureLoaded = false;
+        bool recordSidePlayback = false; // insert or seek-in-file mode
+        bool recording = false;
+    };
+    TransportState m_transportState;
     bool m_autoMode = false;
     std::deque<AmpDeviceCmd> m_queue;
     TessarayCritSec m_queueLock;

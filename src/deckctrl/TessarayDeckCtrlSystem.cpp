@@ -25,6 +25,8 @@
 
 #include <QTimerEvent>
 
+#include <string>
+
 namespace {
 
 constexpr int kPollMs = 5;
@@ -57,6 +59,8 @@ TessarayTimecodeValue prerollTimecode(uint32_t seconds)
 struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     ChannelUIManager* channel = nullptr;
     uint32_t comPort = 0;
+    // The device the line's listener, master and VDCP port were built on.
+    std::string portName;
     int rs422Mode = RemoteCtrlSettings::Off;
     int tcpIpMode = RemoteCtrlSettings::Off;
     std::shared_ptr<TessarayCtrlDevice> ctrlDevice;
@@ -155,6 +159,7 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
     record->tcpIpMode = remote->tcpIpMode();
     record->ctrlDevice = std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::SerialInterface);
     const std::string portName = comDevicePath(int(comPort));
+    record->portName = portName;
     TessarayDeckCtrlMasterCallback* const callback = m_masterCallbackSource ? m_masterCallbackSource(*channel) : nullptr;
     record->master = std::make_shared<TessarayDeckCtrlMaster>(
         index, std::make_shared<TessarayDeckCtrlRS422Master>(portName), callback);
@@ -280,6 +285,13 @@ void TessarayDeckCtrlSystem::onRs422ModeChanged()
         const RemoteCtrlSettings* remote = record->channel->channelSettings()->remoteCtrl();
         if (remote->rs422Mode() == record->rs422Mode && remote->tcpIpMode() == record->tcpIpMode)
             continue;
+        // A device that prefs.ini names for the COM port since the line was set up, such as a
+        // pseudo-terminal made while the program runs, is taken up: the line is built anew on
+        // it, as after a change of COM port. The record is replaced, not added.
+        if (comDevicePath(int(record->comPort)) != record->portName) {
+            startComChannel(record->channel, record->comPort);
+            continue;
+        }
         record->stop();
         record->rs422Mode = remote->rs422Mode();
         record->tcpIpMode = remote->tcpIpMode();

@@ -98,6 +98,9 @@ public:
     void initSchedPlayQueue(uint32_t frame);
     bool updateSchedPlayQueue();
     bool updateSchedPlayQueue(uint32_t frame);
+    // Keeps the next position to show and schedules those after it anew, as after a change of
+    // speed: the positions already scheduled at the old speed are dropped.
+    bool respaceSchedPlayQueue();
     // 0 with the front position's ready frame copied into `frame`; TSY_E_FAIL when the queue is
     // empty or its front frame is not ready. Unless `notPlaying`, the front is taken off, the
     // queue refilled and `endReached` set when nothing more could be scheduled.
@@ -123,6 +126,8 @@ protected:
     static std::shared_ptr<Thread> ownThread(Thread* thread);
 
 private:
+    // The queue rebuilt from `position` on; frames no longer scheduled are freed.
+    bool rebuildSchedPlayQueue(float position);
     using FramePtr = std::shared_ptr<TessarayPlaybackFrame>;
 
     bool createDecoderThreads();

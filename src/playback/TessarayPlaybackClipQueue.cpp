@@ -148,12 +148,24 @@ bool TessarayPlaybackClip::updateSchedPlayQueue()
 
 bool TessarayPlaybackClip::updateSchedPlayQueue(uint32_t frame)
 {
+    return rebuildSchedPlayQueue(float(frame));
+}
+
+bool TessarayPlaybackClip::respaceSchedPlayQueue()
+{
+    ClipGuard guard(m_lock);
+    if (m_schedPlayQueue.empty())
+        return updateSchedPlayQueue();
+    return rebuildSchedPlayQueue(m_schedPlayQueue.front());
+}
+
+bool TessarayPlaybackClip::rebuildSchedPlayQueue(float position)
+{
     ClipGuard guard(m_lock);
     std::set<uint32_t> old;
-    for (const float position : m_schedPlayQueue)
-        old.insert(floorFrame(position));
+    for (const float scheduled : m_schedPlayQueue)
+        old.insert(floorFrame(scheduled));
     m_schedPlayQueue.clear();
-    float position = float(frame);
     bool result = true;
     while (m_schedPlayQueue.size() < m_schedDepth) {
         appendPosition(position, &old);

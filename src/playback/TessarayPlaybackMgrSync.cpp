@@ -313,7 +313,13 @@ bool TessarayPlaybackMgr::takeFakePrerollFrame(TessarayFrame& frame, bool hold)
     }
     frame = m_holdFrame;
     frame.setTimecode(TimecodeSourcePlayback, m_fakePrerollTimecode);
-    if (!hold)
+    // The running timecode goes the way the player goes: a wind back counts down, away from
+    // the clip, as a deck's timecode does.
+    if (hold)
+        return true;
+    if (m_playlist->getDirection() == -1)
+        --m_fakePrerollTimecode;
+    else
         ++m_fakePrerollTimecode;
     return true;
 }

@@ -305,7 +305,8 @@ void TessarayPlaylist::setSpeed(float speed)
     m_speed = speed;
     if (const TClip current = getCurrentClip()) {
         current->setSpeed(speed);
-        current->updateSchedPlayQueue();
+        // The frames already scheduled would play at the old speed first.
+        current->respaceSchedPlayQueue();
     }
 }
 

@@ -154,6 +154,34 @@ TEST(AmpCmdHandler, DataOfTheWrongCountIsRefused)
     });
 }
 
+// A transport command the deck refuses at once, as it cannot act in the channel's state, gets
+// the NAK, never the ACK.
+TEST(AmpCmdHandler, CommandsTheDeckRefusesGetTheNak)
+{
+    const struct {
+        const char* what;
+        Bytes command;
+    } rows[] = {
+        {"PLAY", {0x20, 0x01}},
+        {"CUE UP WITH DATA", {0x24, 0x31, 0x00, 0x00, 0x00, 0x01}},
+        {"FAST FORWARD", {0x20, 0x10}},
+        {"REWIND", {0x20, 0x20}},
+        {"JOG FORWARD", {0x21, 0x11, 0x40}},
+        {"SHUTTLE REVERSE", {0x21, 0x23, 0x40}},
+        {"VARIABLE FORWARD", {0x22, 0x12, 0x40, 0x10}},
+        {"JOG FORWARD steps", {0x24, 0x11, 0, 0, 0, 5}},
+        {"FRAME STEP", {0x20, 0x14}},
+        {"PLAY at", {0x24, 0x01, 0, 0, 0, 1}},
+    };
+    for (const auto& row : rows) {
+        AmpHandlerBench bench;
+        bench.now += 10000; // past the jog rate
+        bench.device.callResult = -9;
+        EXPECT_EQ(bench.send(row.command), kNak) << row.what;
+        EXPECT_EQ(bench.device.calls.size(), 1u) << row.what;
+    }
+}
+
 // Jogs go to the deck at most the channel's jog sensitivity a second: one that comes within
 // 1000 / sensitivity ms of the last one sent (or of the handler's start) is acknowledged and
 // dropped. Both directions share the count.

@@ -52,6 +52,17 @@ TEST(CtrlDeviceCommandTest, ACueAtTheClipStartGoesToTheLoadedClipsFirstFrame)
     EXPECT_TRUE(rig.status().isCueing());
 }
 
+// A cue stands on its target: a playing player is paused before it goes there.
+TEST(CtrlDeviceCommandTest, ACueWhilePlayingPausesThePlayerFirst)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.setPlaying();
+    rig.tick();
+    rig.device.cueUpWithData(CtrlDeviceRig::at("00:00:10:00"));
+    EXPECT_EQ(rig.tick(), (Strings{"pause", "jumpToTimecode(00:00:10:00)"}));
+}
+
 TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
 {
     const struct {
@@ -270,6 +281,7 @@ TEST(CtrlDeviceCommandTest, JogShuttleAndVariableOnThePlaybackPage)
         Strings calls;
     } rows[] = {
         {"jog 64", [](Device& d) { return d.jogForward(64, 0); }, true, {"jogShuttle(1.00, forward)"}},
+        {"jog 10", [](Device& d) { return d.jogForward(10, 0); }, true, {"jogShuttle(0.02, forward)"}},
         {"jog 96 capped", [](Device& d) { return d.jogForward(96, 0); }, true, {"jogShuttle(1.00, forward)"}},
         {"shuttle 96", [](Device& d) { return d.shuttleForward(96, 0); }, true, {"jogShuttle(10.00, forward)"}},
         {"variable reverse 32", [](Device& d) { return d.variableReverse(32, 0); }, false,
@@ -342,6 +354,82 @@ TEST(CtrlDeviceCommandTest, CommandsThatCannotActLeaveWrongState)
     EXPECT_NE(log.text().find("AmpDevice[2]: TessarayCtrlDevice::processCmd: Unknown command id 2"), std::string::npos);
 }
 
+// Once a status update has seen the channel, a transport command that cannot act there is
+// refused as it arrives, with a log line, and nothing is queued; a command behind others still
+// queued waits for them, since they may change the channel.
+TEST(CtrlDeviceCommandTest, TransportThatCannotActIsRefusedAsItArrives)
+{
+    using Device = TessarayCtrlDevice;
+    const std::function<int32_t(Device&)> transport[] = {
+        [](Device& d) { return d.play(); },
+        [](Device& d) { return d.cueUpWithData(CtrlDeviceRig::at("00:00:01:00")); },
+        [](Device& d) { return d.fastForward(); },
+        [](Device& d) { return d.rewind(); },
+        [](Device& d) { return d.jogForward(64, 0); },
+        [](Device& d) { return d.shuttleReverse(64, 0); },
+        [](Device& d) { return d.variableForward(64, 16); },
+        [](Device& d) { return d.jogForwardSteps(3); },
+        [](Device& d) { return d.frameStep(false); },
+    };
+    const struct {
+        const char* name;
+        std::function<void(CtrlDeviceRig&)> scene;
+        const char* why;
+    } rows[] = {
+        {"record page after a take", [](CtrlDeviceRig& r) { r.capturePage(false); },
+         "not carried out: the record page moves no playback"},
+        {"insert mode while recording",
+         [](CtrlDeviceRig& r) {
+             r.capturePage(true);
+             r.scene.capture.recording = true;
+         },
+         nullptr},
+        {"play page, nothing loaded",
+         [](CtrlDeviceRig& r) {
+             r.loadPaused();
+             r.scene.playback.loaded = false;
+         },
+         "not carried out: the play page has no clip loaded"},
+        {"other page", [](CtrlDeviceRig& r) { r.scene.page = Page::Other; }, "not carried out: the channel is on neither"},
+    };
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < std::size(transport); ++i) {
+            CtrlDeviceRig rig;
+            row.scene(rig);
+            rig.tick();
+            LogCapture log;
+            const int32_t result = transport[i](rig.device);
+            if (!row.why) {
+                // While the insert records, only PLAY and the jog family cannot act.
+                const bool refused = i == 0 || (i >= 4 && i <= 7);
+                EXPECT_EQ(result, refused ? AmpDeviceCmd::kWrongState : 0) << row.name << ", command " << i;
+                continue;
+            }
+            EXPECT_EQ(result, AmpDeviceCmd::kWrongState) << row.name << ", command " << i;
+            EXPECT_NE(log.text().find(row.why), std::string::npos) << row.name << ", command " << i << ": " << log.text();
+            EXPECT_EQ(rig.tick(), Strings{}) << row.name << ", command " << i;
+        }
+    }
+
+    CtrlDeviceRig rig;
+    rig.capturePage(false);
+    rig.tick();
+    EXPECT_TRUE(rig.status().testBits(1, 0x20)) << "STOP";
+    rig.device.stop();
+    EXPECT_EQ(rig.device.play(), 0) << "behind a queued STOP";
+    EXPECT_EQ(rig.device.jogForward(64, 0), 0);
+    rig.tick();
+    EXPECT_TRUE(rig.status().testBits(1, 0x20)) << "still STOP";
+    EXPECT_FALSE(rig.status().testBits(1, 0x01) || rig.status().testBits(2, 0x10)) << "neither PLAY nor JOG";
+    EXPECT_EQ(rig.device.play(), AmpDeviceCmd::kWrongState) << "judged again after the update";
+
+    CtrlDeviceRig tcp(TessarayCtrlDevice::TcpInterface);
+    tcp.capturePage(false);
+    tcp.tick();
+    EXPECT_EQ(tcp.device.play(), 0) << "PLAY over TCP goes to the play page";
+    EXPECT_EQ(tcp.tick(), Strings{"switchToPlaybackView"});
+}
+
 // A frame step pauses a playing clip and steps one frame; a record page without a playback to
 // step refuses it.
 TEST(CtrlDeviceCommandTest, FrameStepLeavesThePlayerOnTheNextOrPreviousFrame)
@@ -373,12 +461,20 @@ TEST(CtrlDeviceCommandTest, WindAndEject)
     rig.loadPaused();
     rig.device.rewind();
     EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(4.00)", "setPlayDirection(-1)", "play"}));
+    uint8_t whileEjecting = 0;
+    rig.scene.whileUnloading = [&] { whileEjecting = rig.status().byte(0); };
     rig.device.eject();
     EXPECT_EQ(rig.tick(), (Strings{"unloadPlayback", "switchToCaptureView"}));
+    EXPECT_EQ(whileEjecting, 0x20) << "the medium shows out while the eject runs";
+    EXPECT_EQ(rig.status().byte(0), 0);
 
     rig.capturePage(true);
     rig.device.fastForward();
     EXPECT_EQ(rig.tick(), Strings{"fastForwardButtonClicked"});
+    rig.device.captureError(256);
+    rig.device.eject();
+    rig.tick();
+    EXPECT_EQ(rig.status().byte(0), 0x20) << "the record engine's media error stays after the eject";
 }
 
 } // namespace

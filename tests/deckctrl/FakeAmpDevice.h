@@ -40,6 +40,9 @@ public:
     std::string assignedProject, recFileList, configXml;
     std::map<std::string, std::string> projectConfigs;
 
+    // What every operation that records its call answers: a deck that refuses commands at once
+    // answers a negative result.
+    int32_t callResult = 0;
     // Everything but `commandReceived`, which `received` counts.
     std::vector<std::string> calls;
     int received = 0;
@@ -309,7 +312,7 @@ private:
     int32_t note(std::string call)
     {
         calls.push_back(std::move(call));
-        return 0;
+        return callResult;
     }
     int32_t note(const char* name, const TessarayTimecodeValue& timecode)
     {

@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
         // The play page has nothing to play: switching to it leaves the page as it was.
         bool nothingToPlay = false;
         std::shared_ptr<TessarayPlaylist> cued;
+        // Run while the player unloads, to see what the deck shows meanwhile.
+        std::function<void()> whileUnloading;
         std::vector<std::string> calls;
     };
 
@@ -59,7 +62,12 @@ public:
         note("jumpToFrameOffset(" + std::to_string(frames) + ", " + std::to_string(direction) + ")");
     }
     void setPlayMode(int mode) override { note("setPlayMode(" + std::to_string(mode) + ")"); }
-    void unloadPlayback() override { note("unloadPlayback"); }
+    void unloadPlayback() override
+    {
+        note("unloadPlayback");
+        if (m_scene.whileUnloading)
+            m_scene.whileUnloading();
+    }
     bool cuePlaylist(std::shared_ptr<TessarayPlaylist> playlist) override
     {
         note("cuePlaylist");

@@ -1,7 +1,7 @@
 // The deck-control system on a channel built over fake record and playback sides: without
 // channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
-// the device its COM number names while its RS-422 mode is slave and stops answering when the
-// mode changes, reporting the deck model its project emulates, and the AMP server answers a
+// the device its COM number names while its RS-422 mode is slave (as prefs.ini names it when the
+// role is taken) and stops answering when the mode changes, reporting the deck model its project emulates, and the AMP server answers a
 // controller over TCP. In master mode the line runs the channel's master, which reports to the
 // callback the system was given for the channel (or to no one) and takes the channel's preroll. The switch box on COM 8 gets the channel's port set to its role's pinout.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
@@ -92,6 +92,23 @@ TEST(DeckCtrlSystemTest, ASlaveChannelsLineAnswersAndStopsWhenItsModeChanges)
     rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
     ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
     EXPECT_TRUE(rig.line.quiet()) << "the listener has stopped";
+    decks.shutdown();
+}
+
+// The device prefs.ini names for the COM port when the line takes the slave role, not the one
+// it named when the line was set up: a pseudo-terminal made while the program runs answers.
+TEST(DeckCtrlSystemTest, ASwitchToSlaveOpensTheDeviceThePrefsNameThen)
+{
+    ChannelOnALine rig;
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    PtyPair later;
+    writePrefsValue(("com_device_" + std::to_string(rig.channel->comPort())).c_str(),
+                    QString::fromStdString(later.path()));
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    ASSERT_TRUE(later.send({0x20, 0x01, 0x21}));
+    EXPECT_EQ(later.receive(3), (std::vector<uint8_t>{0x10, 0x01, 0x11}));
     decks.shutdown();
 }
 
@@ -219,7 +236,7 @@ TEST(DeckCtrlSystemTest, VdcpIsServedWhereTheChannelsRolesSayAndASwitchEndsItsRe
     rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
     EXPECT_EQ(vdcpReaderThreads(), 0);
     EXPECT_FALSE(VdcpTcpPeer(tcpPort).connected()) << "the TCP port has closed";
-    ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
+    ASSERT_TRUE(rig.line.send({0x20, 0x00, 0x20}));
     EXPECT_EQ(receiveTicking([&] { return rig.line.receive(3); }), (VdcpBytes{0x10, 0x01, 0x11})) << "9-pin";
 
     // Back on the line, the port is still open from before, and a select is carried out.

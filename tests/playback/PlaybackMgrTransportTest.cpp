@@ -4,6 +4,8 @@
 
 #include "PlaybackMgrTestSupport.h"
 
+#include "utils/ShuttleSpeed.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,7 +118,19 @@ const TransportCase kCases[] = {
          EXPECT_TRUE(rig.manager.setPlayDirection(-1));
          return then(seen, rig.ticks(4));
      },
-     "0:0 | 0:10 | 0:10*10 | 0:10 0:11 0:12 0:13 0:14 0:15 0:16 0:17 0:19 0:21 0:23 | 0:23 0:22 0:21 0:20"},
+     "0:0 | 0:10 | 0:10*10 | 0:10 0:12 0:14 0:16 0:18 0:20 0:22 0:24 0:26 0:28 0:30 | 0:30 0:29 0:28 0:27"},
+    {"ASlowSpeedMovesItsFractionOfAFrameEachTick", {40},
+     [](PlaybackRig& rig) {
+         EXPECT_TRUE(rig.load());
+         std::string seen = rig.ticks(1);
+         EXPECT_TRUE(rig.manager.jumpToFramePlaylist(10, false));
+         seen = then(seen, rig.ticks(1));
+         EXPECT_TRUE(rig.manager.setPlaybackSpeed(0.25f));
+         rig.manager.play();
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(9));
+     },
+     "0:0 | 0:10 | 0:10*10 | 0:10*4 0:11*4 0:12"},
     {"LoopModePlaysTheClipAgain", {4},
      [](PlaybackRig& rig) {
          EXPECT_TRUE(rig.load());
@@ -161,7 +175,54 @@ const TransportCase kCases[] = {
          return then(seen, rig.ticks(6));
      },
      "0:0 | 0:0 P00:00:39:22 | P00:00:39:22*10 | P00:00:39:22 P00:00:39:23 P00:00:39:24 0:0 0:1 0:2"},
+    {"AFakePrerollPlayedBackwardsCountsDown", {10},
+     [](PlaybackRig& rig) {
+         EXPECT_TRUE(rig.load());
+         std::string seen = rig.ticks(1);
+         rig.manager.jumpToTimecode(at(PlaybackRig::startOf(0) - 3), false);
+         seen = then(seen, rig.ticks(2));
+         EXPECT_TRUE(rig.manager.setPlayDirection(-1));
+         rig.manager.play();
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(3));
+     },
+     "0:0 | 0:0 P00:00:39:22 | P00:00:39:22*10 | P00:00:39:22 P00:00:39:21 P00:00:39:20"},
 };
+
+// A deck's speed byte N asks for 10^(N/32 - 2) times play speed. Asked while the frames of a
+// fast wind are already scheduled, the new speed holds from the next frame shown: the first tick
+// shows frame 60, each later one moves on by the speed.
+TEST(PlaybackMgrTransport, ADeckSpeedByteMovesTheFramesItsSpeedSays)
+{
+    const struct {
+        uint8_t speedByte;
+        int ticks;
+        uint32_t shown; // the frame the last tick shows
+    } rows[] = {
+        {10, 49, 61},  // 0.021: one frame in 48 ticks
+        {32, 26, 62},  // 0.1
+        {64, 9, 68},   // 1.0
+        {96, 5, 100},  // 10.0
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.speedByte));
+        PlaybackRig rig({200});
+        ASSERT_TRUE(rig.load());
+        rig.ticks(1);
+        ASSERT_TRUE(rig.manager.jumpToFramePlaylist(60, false));
+        rig.ticks(1);
+        ASSERT_TRUE(rig.manager.setPlaybackSpeed(4.0f));
+        rig.manager.play();
+        rig.ticks(10);
+        ASSERT_TRUE(rig.manager.setPlaybackSpeed(shuttleSpeedFromData(row.speedByte, 0)));
+        for (int i = 0; i < row.ticks; ++i)
+            rig.tickOnce();
+        const std::vector<PushedFrame> pushed = rig.output.takePushed();
+        ASSERT_EQ(pushed.size(), size_t(row.ticks));
+        EXPECT_EQ(uint32_t(pushed.front().id) - PlaybackRig::startOf(0), 60u);
+        EXPECT_EQ(uint32_t(pushed.back().id) - PlaybackRig::startOf(0), row.shown);
+    }
+}
 
 class Transport : public ::testing::TestWithParam<TransportCase> {};
 

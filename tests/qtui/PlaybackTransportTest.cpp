@@ -116,8 +116,8 @@ const TransportCase kTransportCases[] = {
          EXPECT_EQ(rig.manager.engine().getPlayDirection(), 1) << "a second rewind press turns forward";
          return then(seen, rig.ticks(2));
      },
-     // The frames queued before the new speed play at the old one.
-     "0*10 | 0 1 2 3 4 5 6 7 9 11 | 11*2"},
+     // The new speed holds from the next frame shown, not after the frames already queued.
+     "0*10 | 0 2 4 6 8 10 12 14 16 18 | 18*2"},
     {"ReversePlayRunsBackwards",
      [](PlaybackManagerRig& rig) {
          rig.manager.goToTimecode(1010);

@@ -291,6 +291,33 @@ def check_auto_edit(checks: Checks, deck: Deck, rate: int) -> bool:
     return False
 
 
+def check_transport_after_take(checks: Checks, deck: Deck, rate: int):
+    """On the record page after a take, with no insert and no playback to
+    move, transport commands cannot be carried out: each gets the NAK, and the
+    deck stays in STOP with its timecode running."""
+    moved = nine_pin.DATA1_PLAY | nine_pin.DATA1_FAST_FORWARD | nine_pin.DATA1_REWIND
+    speed_modes = nine_pin.DATA2_JOG | nine_pin.DATA2_SHUTTLE | nine_pin.DATA2_VAR
+    with checks.group("transport on the record page") as check:
+        _, before = deck.state()
+        cue_to = deck_timecode.later(before, 10 * rate, rate)
+        commands = [
+            ("PLAY", nine_pin.message(nine_pin.PLAY)),
+            (f"CUE UP WITH DATA {cue_to}", nine_pin.message(nine_pin.CUE_UP_WITH_DATA, deck_timecode.encode(cue_to))),
+            ("FAST FWD", nine_pin.message(0x2010)),
+            ("REWIND", nine_pin.message(0x2020)),
+            ("JOG FWD at 1x", nine_pin.message(0x2111, bytes([64]))),
+            ("SHUTTLE FWD at 1x", nine_pin.message(0x2113, bytes([64]))),
+            ("VAR FWD at 1x", nine_pin.message(0x2112, bytes([64]))),
+        ]
+        for name, sent in commands:
+            expect_reply(check, f"{name} gets the NAK", sent, deck.line.exchange(sent), nine_pin.NAK)
+        status, after = deck.watch(lambda _, timecode: timecode != before, "the timecode to run on")
+        check("the deck stays in STOP: neither PLAY, FAST FWD nor REWIND", status[1] & (moved | nine_pin.DATA1_STOP) == nine_pin.DATA1_STOP, f"status {status.hex(' ')}")
+        check("neither JOG, SHUTTLE nor VAR is shown", not status[2] & speed_modes, f"status {status.hex(' ')}")
+        check("the timecode is the input's, not the cue target", after != cue_to, f"{before} then {after}")
+        expect_command_speed(check, deck.line, False, "after the refused commands")
+
+
 def check_play(checks: Checks, deck: Deck, amp_port: int):
     """PLAY over AMP puts the record page's channel on its play page; on the
     serial line the player is then stopped, cued back and played."""
@@ -477,6 +504,8 @@ def drive_the_deck(checks: Checks, line: SerialLine, amp_port: int, probe: probe
     check_senses(checks, line)
     rate = measure_deck_rate(checks, deck)
     edited = rate is not None and check_auto_edit(checks, deck, rate)
+    if edited:
+        check_transport_after_take(checks, deck, rate)
     check_play(checks, deck, amp_port)
     # Last on the deck: STANDBY ON also turns the record side's preview to playback.
     check_standby(checks, deck)

@@ -1,0 +1,94 @@
+// The transport commands the emulated deck refuses as they arrive, so that the controller gets
+// the negative answer instead of an acknowledgement of a command nothing carries out: on the
+// play page without a clip loaded; on the record page, where only the playback of the insert
+// and seek-in-file modes moves (the record engine here has no run control of its own), and
+// nothing moves while it records; on any other page.
+
+#include "deckctrl/TessarayCtrlDevice.h"
+
+#include "base/TessarayDbg.h"
+
+#include <mutex>
+
+namespace {
+
+using Page = DeckChannel::Page;
+
+struct TransportCommand {
+    int id;
+    const char* name;
+};
+
+constexpr TransportCommand kTransportCommands[] = {
+    {PLAY, "PLAY"},
+    {PLAY_AT_TIMECODE, "PLAY AT TIMECODE"},
+    {CUE_UP_WITH_DATA, "CUE UP WITH DATA"},
+    {FAST_FORWARD, "FAST FWD"},
+    {REWIND, "REWIND"},
+    {FRAME_STEP_FORWARD, "FRAME STEP FWD"},
+    {FRAME_STEP_REVERSE, "FRAME STEP REV"},
+    {JOG_FORWARD, "JOG FWD"},
+    {JOG_FORWARD_STEPS, "JOG FWD steps"},
+    {SHUTTLE_FORWARD, "SHUTTLE FWD"},
+    {VARIABLE_FORWARD, "VAR FWD"},
+    {JOG_REVERSE, "JOG REV"},
+    {JOG_REVERSE_STEPS, "JOG REV steps"},
+    {SHUTTLE_REVERSE, "SHUTTLE REV"},
+    {VARIABLE_REVERSE, "VAR REV"},
+};
+
+const char* transportName(int id)
+{
+    for (const TransportCommand& command : kTransportCommands) {
+        if (command.id == id)
+            return command.name;
+    }
+    return nullptr;
+}
+
+bool isJogFamily(int id)
+{
+    return id >= JOG_FORWARD && id <= VARIABLE_REVERSE;
+}
+
+} // namespace
+
+const char* TessarayCtrlDevice::transportRefusal(const AmpDeviceCmd& cmd)
+{
+    if (!transportName(cmd.id))
+        return nullptr;
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
+    const TransportState& state = m_transportState;
+    if (!state.known)
+        return nullptr;
+    switch (state.page) {
+    case Page::Other:
+        return "the channel is on neither its play page nor its record page";
+    case Page::Playback:
+        return state.playbackLoaded ? nullptr : "the play page has no clip loaded";
+    case Page::Capture:
+        break;
+    }
+    if (cmd.id == PLAY || cmd.id == PLAY_AT_TIMECODE) {
+        if (state.recording)
+            return kWhyRecording;
+        // Over TCP PLAY takes the channel to its play page.
+        if (state.recordSidePlayback || m_interfaceKind == TcpInterface)
+            return nullptr;
+    }
+    if (!state.recordSidePlayback)
+        return kWhyNoRecordSidePlayback;
+    if (cmd.id == CUE_UP_WITH_DATA && !state.captureLoaded)
+        return "the record side is not loaded";
+    const bool stopping = cmd.num1 == 0 && !cmd.has(AmpDeviceCmd::kNum2);
+    if (isJogFamily(cmd.id) && state.recording && !stopping)
+        return kWhyRecording;
+    return nullptr;
+}
+
+void TessarayCtrlDevice::refuse(AmpDeviceCmd& cmd, const char* why)
+{
+    const char* name = transportName(cmd.id);
+    TSY_LOG("AmpDevice[%d]: %s not carried out: %s", m_channel->number(), name ? name : "command", why);
+    cmd.result = AmpDeviceCmd::kWrongState;
+}
