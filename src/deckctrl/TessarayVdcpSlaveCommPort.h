@@ -48,9 +48,10 @@ public:
     bool runCmdProcSM(const uint8_t* bytes, size_t length);
 
 protected:
-    // Closes every signal port this connection holds, as CLOSE PORT does, so that a controller
-    // that has gone without closing them leaves none open for the next one.
-    void closeAllPorts();
+    // A controller has gone: closes every signal port this connection holds, as CLOSE PORT
+    // does, so that one gone without closing them leaves none open for the next one, and ends
+    // its ID list, so that the next one's ID NEXT goes on with no list of another's.
+    void endController();
 
 private:
     using Handler = bool (TessarayVdcpSlaveCommPort::*)(int key, bool extendedIds, const uint8_t* data,
@@ -76,6 +77,7 @@ private:
                            std::vector<uint8_t>& reply);
     // The open entry of the port the first data byte names (0 without data); null when not open.
     OpenPort* openPortOf(const uint8_t* data, unsigned length, int& port);
+    void closeAllPorts();
     // Unselects the open port when it is selected and closes it; the entry is gone after.
     void closeOpenPort(int port, const OpenPort& open);
     // Fills the command from the frame's data; false when nothing is to be posted.
@@ -92,6 +94,8 @@ private:
                             std::vector<uint8_t>& reply);
     void refreshIdList();
     void appendIdBatch(std::vector<uint8_t>& reply);
+    // Leaves nothing for ID NEXT until the next extended ID LIST.
+    void endIdWalk();
     // The take of a clip ID: from the ID list, else from the clip database.
     bool findTake(const std::string& id, TYDbTakeInfo& take);
 

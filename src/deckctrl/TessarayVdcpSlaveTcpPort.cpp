@@ -208,7 +208,7 @@ void TessarayVdcpSlaveTcpPort::endClient()
 {
     TSY_LOG("VdcpSlaveTcpPort_%d: connection [%u] ended", int(m_boundPort), unsigned(m_clientSocket.fd()));
     m_clientSocket.close();
-    closeAllPorts();
+    endController();
 }
 
 bool TessarayVdcpSlaveTcpPort::writeBuffer(const uint8_t* bytes, size_t length)

@@ -81,20 +81,32 @@ bool TessarayVdcpSlaveCommPort::procIdList(int key, bool extendedIds, const uint
 {
     if (isDeckCtrlLogEnabled())
         TSY_LOG("VDCPCommPort: %s ", nameOf(key).c_str());
+    // Every list starts again from the first of the takes there are now.
+    refreshIdList();
     if (!extendedIds) {
+        // A clip ID is a path, which no 8-character standard ID can carry: the list is empty,
+        // and its ID NEXT has nothing left to send either.
+        endIdWalk();
         reply.insert(reply.end(), {0x00, 0x00});
         return true;
     }
-    refreshIdList();
     appendIdBatch(reply);
     return true;
 }
 
-bool TessarayVdcpSlaveCommPort::procIdNext(int, bool, const uint8_t*, unsigned, std::vector<uint8_t>& reply)
+bool TessarayVdcpSlaveCommPort::procIdNext(int, bool extendedIds, const uint8_t*, unsigned,
+                                           std::vector<uint8_t>& reply)
 {
+    // Extended IDs never go out in a standard reply.
+    if (!extendedIds) {
+        reply.insert(reply.end(), {0x00, 0x00});
+        return true;
+    }
     appendIdBatch(reply);
     return true;
 }
+
+void TessarayVdcpSlaveCommPort::endIdWalk() { m_idCursor = m_idList.size(); }
 
 bool TessarayVdcpSlaveCommPort::procIdSizeRequest(int key, bool extendedIds, const uint8_t* data, unsigned length,
                                                   std::vector<uint8_t>& reply)

@@ -112,6 +112,12 @@ void TessarayVdcpSlaveCommPort::closeAllPorts()
     }
 }
 
+void TessarayVdcpSlaveCommPort::endController()
+{
+    closeAllPorts();
+    endIdWalk();
+}
+
 bool TessarayVdcpSlaveCommPort::procPortStatusRequest(int, bool, const uint8_t* data, unsigned length,
                                                       std::vector<uint8_t>& reply)
 {

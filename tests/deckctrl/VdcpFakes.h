@@ -137,6 +137,8 @@ public:
         lastResult = runCmdProcSM(bytes.data(), bytes.size());
         return wire;
     }
+    // The TCP transport's end of a controller's connection.
+    void controllerGone() { endController(); }
 
     VdcpBytes wire;
     bool failWrites = false;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,40 @@ TEST_F(VdcpIdListTest, IdListAndIdNextWalkTheTakesOfTheAttachedDrivesInBatches)
     EXPECT_EQ(reply({0xB0, 0x11}), firstBatch);
     // Standard IDs cannot carry the list.
     EXPECT_EQ(reply({0x30, 0x11}), vdcpFrame({0x30, 0x91, 0x00, 0x00}));
+}
+
+// Every listing after the first: a standard one carries no extended ID and leaves nothing to
+// go on with, a new take joins the next list, and a controller that comes after another starts
+// with no list of the one before.
+TEST_F(VdcpIdListTest, EveryListingStartsFromTheFirstTakeThereIsNow)
+{
+    std::vector<std::string> ids;
+    for (const char letter : {'a', 'b', 'c'}) {
+        addTake('e', std::string(31, letter));
+        ids.push_back("e:\\clips\\" + std::string(31, letter));
+    }
+    const auto batch = [&](uint8_t cmd2, uint8_t left, std::vector<std::string> batchIds) {
+        VdcpBytes body = {0xB0, cmd2, 0x00, left};
+        for (const std::string& id : batchIds)
+            body = vdcpJoined({body, vdcpExtendedId(id)});
+        return vdcpFrame(body);
+    };
+    const VdcpBytes standardNone = vdcpFrame({0x30, 0x82, 0x00, 0x00});
+
+    EXPECT_EQ(reply({0xB0, 0x11}), batch(0x91, 1, {ids[0], ids[1]}));
+    EXPECT_EQ(reply({0x30, 0x02}), standardNone) << "a standard ID NEXT";
+    EXPECT_EQ(reply({0xB0, 0x02}), batch(0x82, 0, {ids[2]})) << "the extended walk goes on";
+    EXPECT_EQ(reply({0xB0, 0x11}), batch(0x91, 1, {ids[0], ids[1]}));
+    EXPECT_EQ(reply({0x30, 0x11}), vdcpFrame({0x30, 0x91, 0x00, 0x00}));
+    EXPECT_EQ(reply({0xB0, 0x02}), batch(0x82, 0, {})) << "a standard ID LIST ends the extended walk";
+
+    addTake('e', std::string(31, 'd'));
+    ids.push_back("e:\\clips\\" + std::string(31, 'd'));
+    EXPECT_EQ(reply({0xB0, 0x11}), batch(0x91, 2, {ids[0], ids[1]}));
+    port.controllerGone();
+    EXPECT_EQ(reply({0xB0, 0x02}), batch(0x82, 0, {})) << "the next controller";
+    EXPECT_EQ(reply({0xB0, 0x11}), batch(0x91, 2, {ids[0], ids[1]}));
+    EXPECT_EQ(reply({0xB0, 0x02}), batch(0x82, 0, {ids[2], ids[3]}));
 }
 
 TEST_F(VdcpIdListTest, AnIdTooLongForABatchIsCutTo95Characters)

@@ -255,6 +255,24 @@ TEST(PlaybackManagerTest, AReloadLoadsTheSelectionAgainOnceTheEngineIsUnloaded)
     EXPECT_EQ(rig.manager.file(), "a.mov");
 }
 
+// A channel that has played nothing yet: the cued playlist takes the channel's output, as a
+// loaded selection does, and plays from its first frame.
+TEST(PlaybackManagerTest, ACueTakenUpBeforeAnythingWasLoadedLoadsAndPlaysTheCuedClip)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    ASSERT_TRUE(rig.manager.cuePlaylist(TessarayPlaylist::createFromTakes(rig.clips.db, {TYDbTakeInfo()}, {movie}, {})));
+    ASSERT_FALSE(rig.manager.isLoaded());
+    rig.manager.switchToCuedPlaylist();
+    ASSERT_TRUE(rig.manager.isLoaded());
+    EXPECT_FALSE(rig.manager.hasCuedPlaylist());
+    EXPECT_EQ(rig.manager.file(), "a.mov");
+    rig.whileTicking([&] { ASSERT_TRUE(spinUntil([&] { return rig.manager.isPaused(); })); });
+    EXPECT_EQ(rig.manager.engine().getPlaylistPosition(), 0u);
+    rig.manager.playButtonClicked(false);
+    EXPECT_TRUE(rig.manager.isPlaying());
+}
+
 TEST(PlaybackManagerTest, PlayStartsForwardAtNormalSpeedAndReportsEveryPress)
 {
     PlaybackManagerRig rig;

@@ -323,6 +323,7 @@ public:
     TessarayPlaylist::TPlaylist currentPlaylist() const { return m_playlist; }
     void clearSelection();
     bool cuePlaylist(TessarayPlaylist::TPlaylist playlist);
+    // Plays the cued playlist next; on an engine that holds none, loads it as a selection.
     void switchToCuedPlaylist();
     bool hasCuedPlaylist() const;
     // The take of the current file keeps the playlist's in (out) point as its clip in (out)
@@ -519,6 +520,8 @@ private:
     void togglePlayMode(int32_t mode, int32_t otherwise);
     void setPlayModeReported(int32_t mode);
     void cueClip(bool (TessarayPlaybackMgr::*cue)(), bool thenPlay);
+    // The channel's 4:4:4 output choice a load passes to the engine; 0 without settings.
+    int output444Choice() const;
     // The playlist frame of a timecode frame count: less the clip start timecode when the
     // playlist uses the clips' timecode, else less the playlist's start; false before that.
     bool playlistFrameOfTimecode(uint32_t frames, uint32_t& frame) const;

@@ -88,8 +88,13 @@ bool PlaybackManager::loadSelection(bool insertFeed)
                                                      m_selectedReaders);
     else
         return false;
+    return loadPlaylist(std::move(playlist), 0, false, insertFeed, output444Choice());
+}
+
+int PlaybackManager::output444Choice() const
+{
     ChannelSpecificSettings* settings = m_host ? m_host->channelSettings() : nullptr;
-    return loadPlaylist(std::move(playlist), 0, false, insertFeed, settings ? int(settings->output444()) : 0);
+    return settings ? int(settings->output444()) : 0;
 }
 
 bool PlaybackManager::loadPlaylist(TessarayPlaylist::TPlaylist newPlaylist, uint32_t startValue, bool editMode,
@@ -159,6 +164,16 @@ void PlaybackManager::switchToCuedPlaylist()
 {
     if (!m_cuedPlaylist)
         return;
+    // The engine switches on the output and settings of the playlist it holds: one that holds
+    // none has no output yet, so the cued playlist is loaded as a selection is, which gives it
+    // the channel's output and settings.
+    if (!m_engine->isLoaded()) {
+        TessarayPlaylist::TPlaylist cued = std::exchange(m_cuedPlaylist, nullptr);
+        m_engine->cuePlaylist(nullptr);
+        if (!loadPlaylist(std::move(cued), 0, false, false, output444Choice()))
+            TSY_LOG("PlaybackManager[%d]: the cued playlist could not be loaded", int(m_channel));
+        return;
+    }
     m_engine->switchToCuedPlaylist();
     m_playlist = std::exchange(m_cuedPlaylist, nullptr);
     emit filenameChanged();
