@@ -13,12 +13,14 @@
 #include "deckctrl/TessarayCtrlDevice.h"
 #include "library/TessarayDriveDB.h"
 #include "utils/MediaCodes.h"
+#include "utils/PathHelpers.h"
 #include "utils/Syscfg.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -277,6 +279,48 @@ TEST_F(DeckClipListsTest, RecordNamesGoWithTheNextRecordingOnce)
     EXPECT_EQ(run({plain}), (std::vector<std::string>{"segmentBreak"}));
     scene.capture.recording = false;
     EXPECT_EQ(run({record}), (std::vector<std::string>{"startRecord"}));
+}
+
+// A record name names the take's files: one that cannot stand as a plain file name, or any on
+// a channel that cannot record, gets a NAK and leaves the next recording as it was.
+TEST_F(DeckClipListsTest, ARecordNameThatCannotNameAFileIsRefused)
+{
+    scene.capture.present = scene.capture.loaded = scene.capture.streaming = true;
+    const struct {
+        const char* what;
+        std::string name;
+        DeckChannel::Page page;
+        bool accepted;
+    } rows[] = {
+        {"plain", "AMPREC1", DeckChannel::Page::Capture, true},
+        {"with a folder", "sub/AMPREC1", DeckChannel::Page::Capture, false},
+        {"with a drive", "E:AMPREC1", DeckChannel::Page::Capture, false},
+        {"parent", "..", DeckChannel::Page::Capture, false},
+        {"too long", std::string(kMaxClipIdLength + 1, 'x'), DeckChannel::Page::Capture, false},
+        {"no record page", "AMPREC1", DeckChannel::Page::Other, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        scene.page = row.page;
+        device.tick(); // the device sees the page
+        for (const uint8_t cmd1 : {uint8_t(0xAA), uint8_t(0xAE)}) {
+            Bytes command{cmd1, 0x02};
+            const Bytes name = field(row.name);
+            command.insert(command.end(), name.begin(), name.end());
+            Bytes reply;
+            handler.handleCommand(command[0] << 8 | command[1], command.size() - 2, command.data() + 2, reply);
+            EXPECT_EQ(reply, row.accepted ? kAck : kNak);
+        }
+        scene.page = DeckChannel::Page::Capture;
+        scene.calls.clear();
+        const Bytes record{0x20, 0x02};
+        Bytes reply;
+        handler.handleCommand(record[0] << 8 | record[1], 0, record.data() + 2, reply);
+        device.tick();
+        const std::string expected = row.accepted ? "recordWithOverrides(" + row.name + ", -, )" : "startRecord";
+        EXPECT_NE(std::find(scene.calls.begin(), scene.calls.end(), expected), scene.calls.end()) << expected;
+        scene.capture.recording = false;
+    }
 }
 
 // The record's codes from the take's codec, resolution and rate; at 59.94 progressive with
