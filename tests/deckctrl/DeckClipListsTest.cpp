@@ -323,6 +323,31 @@ TEST_F(DeckClipListsTest, ARecordNameThatCannotNameAFileIsRefused)
     }
 }
 
+// A take named by a record command's plain ID is found by that ID, in any letter case, as well
+// as by its stored file name; the latest take of a name is the one found.
+TEST_F(DeckClipListsTest, ATakeIsFoundByThePlainIdItWasRecordedUnder)
+{
+    addTake("AMPREC1.mov", TsyRate::Fps25, 10);
+    addTake("AMPREC1.mxf", TsyRate::Fps25, 20);
+    addTake("OTHER.mov");
+    const struct {
+        std::string id;
+        int32_t result;
+        int64_t durationFrames;
+    } rows[] = {
+        {"AMPREC1", 0, 20}, {"amprec1.mov", 0, 10}, {fullName("AMPREC1.mov"), 0, 10},
+        {"AMPREC2", -3, 0}, {"E:AMPREC1", -3, 0},   {"Project\\AMPREC1", -3, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        ClipInfoRecord info;
+        ASSERT_EQ(device.getClipInfo(row.id, info), row.result);
+        if (row.result == 0) {
+            EXPECT_EQ(TessarayTimecode(info.duration, 25).toFrames(25), row.durationFrames);
+        }
+    }
+}
+
 // The record's codes from the take's codec, resolution and rate; at 59.94 progressive with
 // drop-frame timecode the frames are halved and the flag set.
 TEST_F(DeckClipListsTest, TheClipInfoRecordCodesTheTakesFormat)
