@@ -7,6 +7,9 @@
 #include "capture/TakeNumber.h"
 
 #include "base/TessarayDbg.h"
+#include "utils/PathHelpers.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <mutex>
@@ -44,7 +47,38 @@ std::string overriddenPath(const std::string& chosen, const std::string& replace
     return withoutTrailingSeparators(path + extensionOf(replaced));
 }
 
-void applyOverrides(RecordParams& params, const RecOverrides* overrides, int64_t index)
+// The path with its file name, up to the extension, replaced by `name`; a name that ends in
+// the path's extension already does not get it twice.
+std::string renamedPath(const std::string& path, std::string name)
+{
+    const size_t folderEnd = path.find_last_of("/\\");
+    const std::string folder = folderEnd == std::string::npos ? std::string() : path.substr(0, folderEnd + 1);
+    const std::string extension = extensionOf(path);
+    if (!extension.empty() && name.size() > extension.size() &&
+        strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0)
+        name.resize(name.size() - extension.size());
+    return folder + name + extension;
+}
+
+// The file name the overrides give encoder `index`'s files (blanks trimmed), or empty when
+// they give none or one that could not stand as a name in the take's folder (logged: the
+// template's name stays).
+std::string fileNameFor(const RecOverrides& overrides, int64_t index, const std::string& logPrefix)
+{
+    const auto found = overrides.entries.find(int(index));
+    if (found == overrides.entries.end())
+        return {};
+    std::string name = found->second;
+    trimString(name);
+    if (!name.empty() && !isUsableClipId(name)) {
+        TSY_LOG("%s file name %s given for encoder %d refused: it is no plain name", logPrefix.c_str(), name.c_str(),
+                int(index));
+        return {};
+    }
+    return name;
+}
+
+void applyOverrides(RecordParams& params, const RecOverrides* overrides, int64_t index, const std::string& logPrefix)
 {
     if (!overrides || !overrides->hasContent())
         return;
@@ -52,6 +86,11 @@ void applyOverrides(RecordParams& params, const RecOverrides* overrides, int64_t
         params.primaryPath = overriddenPath(*drive, params.primaryPath);
         if (params.writeMode != TsyWriteMode::Single)
             params.secondaryPath = overriddenPath(*drive, params.secondaryPath);
+    }
+    if (const std::string name = fileNameFor(*overrides, index, logPrefix); !name.empty()) {
+        params.primaryPath = renamedPath(params.primaryPath, name);
+        if (params.writeMode != TsyWriteMode::Single)
+            params.secondaryPath = renamedPath(params.secondaryPath, name);
     }
     if (!overrides->tapeName.empty())
         params.encoderParams.tapeName = overrides->tapeName;
@@ -163,7 +202,7 @@ bool MgrImpl::startEncoders(const std::shared_ptr<RecFrame>& frame)
         }
         TessarayTimecode timecode = frame->getTimecode();
         params.encoderParams.dropFrame = timecode.isDropFrame();
-        applyOverrides(params, frame->overrides.get(), int64_t(i));
+        applyOverrides(params, frame->overrides.get(), int64_t(i), m_logPrefix);
         opening[i] = std::move(params);
     }
     std::vector<RecordParams> enabled;
@@ -284,7 +323,7 @@ void MgrImpl::sendSegmentBreak(const std::shared_ptr<RecFrame>& frame)
             continue;
         const auto found = settings.recordParams.find(int(slot->index()));
         RecordParams params = found != settings.recordParams.end() ? found->second : slot->recordParams();
-        applyOverrides(params, frame->overrides.get(), slot->index());
+        applyOverrides(params, frame->overrides.get(), slot->index(), m_logPrefix);
         slot->segmentBreak(params, *frame);
     }
     queueFrameToEncoders(frame);

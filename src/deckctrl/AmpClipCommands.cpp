@@ -149,8 +149,7 @@ ControlReply recordCueUp(ControlCall& c)
     if (c.byteCount - used > 2)
         Parser::parseString16(c.data + used, size_t(c.byteCount - used), proxy, false);
     TSY_LOG("[AA.02] Record Cue Up With Data, master=%s proxy=%s", master.c_str(), proxy.c_str());
-    c.device.recordCueUpWithData(master, proxy);
-    return ControlReply::Ack;
+    return c.device.recordCueUpWithData(master, proxy) == 0 ? ControlReply::Ack : ControlReply::Nak;
 }
 
 // The first name of a list (after its count request) or the next one, in a block under the
@@ -570,7 +569,7 @@ const ControlRow kClipRows[] = {
     {{0x4A14, 0xAA04}, inPresetByExactName},
     {{0x4E14}, [](ControlCall& c) { return inPresetTyped(c, "4E_14_IN_PRESET"); }},
     {{0xAE04}, [](ControlCall& c) { return inPresetTyped(c, "AE_04_PREVIEW_IN_PRESET"); }},
-    {{0xAA02}, recordCueUp},
+    {{0xAA02, 0xAE02}, recordCueUp},
     {{0xAA06},
      [](ControlCall& c) {
          return exactText(c, &TessarayAmpDevice::setTapeId, "Amp cmd handler: [AA_06_SET_TAPE_ID] cannot parse string");

@@ -7,6 +7,9 @@
 
 #include "base/TessarayDbg.h"
 #include "library/TessarayDriveDB.h"
+#include "utils/PathHelpers.h"
+
+#include <mutex>
 
 namespace {
 
@@ -52,8 +55,27 @@ int32_t TessarayCtrlDevice::cueUpAtClipStart()
     return queue(CUE_UP_WITH_DATA);
 }
 
+// A record name names the take's files and its clip-database row: one that cannot stand as a
+// plain file name is refused here, where the controller still gets the answer.
 int32_t TessarayCtrlDevice::recordCueUpWithData(const std::string& masterName, const std::string& proxyName)
 {
+    for (const std::string* name : {&masterName, &proxyName}) {
+        std::string id = *name;
+        trimString(id);
+        if (!id.empty() && id != "?" && !isUsableClipId(id)) {
+            TSY_LOG("AmpDevice[%d]: record name %s refused: it cannot name a take's files", m_channel->number(),
+                    name->c_str());
+            return AmpDeviceCmd::kFailed;
+        }
+    }
+    {
+        std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        if (m_transportState.known && m_transportState.page == Page::Other) {
+            TSY_LOG("AmpDevice[%d]: record names refused: the channel is on neither its play page nor its record page",
+                    m_channel->number());
+            return AmpDeviceCmd::kWrongState;
+        }
+    }
     return queue(textCmd(RECORD_CUE_UP_WITH_DATA, masterName, proxyName));
 }
 

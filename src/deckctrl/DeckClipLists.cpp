@@ -6,6 +6,7 @@
 #include "deckctrl/TessarayCtrlDevice.h"
 
 #include "base/TessarayDbg.h"
+#include "library/TakeOfClipId.h"
 #include "library/TessarayDriveDB.h"
 #include "settings/GlobalSettings.h"
 #include "settings/ProjectFile.h"
@@ -213,7 +214,8 @@ int32_t TessarayCtrlDevice::getVolumeName(uint16_t index, std::string& name)
 }
 
 // The clip index is keyed by the lower-cased path, so a controller may name a clip in any
-// letter case; a name the index does not hold is looked up in the clip database as given.
+// letter case; a name the index does not hold is looked up in the clip database, also as the
+// plain ID a record command named its take by.
 bool TessarayCtrlDevice::findClip(const std::string& name, TYDbTakeInfo& take)
 {
     std::lock_guard<TessarayCritSec> hold(m_listLock);
@@ -222,7 +224,7 @@ bool TessarayCtrlDevice::findClip(const std::string& name, TYDbTakeInfo& take)
         take = m_clipList[found->second];
         return true;
     }
-    return m_driveDB && m_driveDB->findTakeByFile(name, take, false);
+    return m_driveDB && findTakeOfClipId(*m_driveDB, name, take);
 }
 
 int32_t TessarayCtrlDevice::getClipInfo(const std::string& name, ClipInfoRecord& info)

@@ -3,8 +3,15 @@
 #include "base/TessarayDbg.h"
 #include "capture/RecOverrides.h"
 #include "deckctrl/TessarayVdcpPortStatus.h"
+#include "utils/PathHelpers.h"
 
 namespace {
+
+std::string trimmed(std::string text)
+{
+    trimString(text);
+    return text;
+}
 
 // The clip name a file name gives: blanks trimmed, the extension dropped.
 std::string clipNameOf(const std::string& fileName)
@@ -27,16 +34,6 @@ TessarayVdcpSlaveSignalInputPort::TessarayVdcpSlaveSignalInputPort(DeckChannel& 
 {
 }
 
-bool TessarayVdcpSlaveSignalInputPort::isPlainFileName(const std::string& name)
-{
-    if (name.find("..") != std::string::npos)
-        return false;
-    for (const char c : name)
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    return true;
-}
-
 void TessarayVdcpSlaveSignalInputPort::activate()
 {
     TSY_LOG("VDCPSigPort[%d]: activating input port", portNumber());
@@ -52,8 +49,21 @@ void TessarayVdcpSlaveSignalInputPort::deactivate()
     clearRecordInit();
 }
 
+// The ID names the take's files and its clip-database row: one that cannot stand as a plain
+// file name is refused with the command, and so is any on a channel that cannot record.
 bool TessarayVdcpSlaveSignalInputPort::doRecordInit(const std::string& id, const TessarayTimecode& duration)
 {
+    if (!id.empty() && !isUsableClipId(trimmed(id))) {
+        TSY_LOG("VDCPSigPort[%d]: RECORD_INIT refused, clip ID %s is not a plain file name", portNumber(), id.c_str());
+        clearRecordInit();
+        return false;
+    }
+    if (channel().page() == DeckChannel::Page::Other) {
+        TSY_LOG("VDCPSigPort[%d]: RECORD_INIT refused, the channel is on neither its play page nor its record page",
+                portNumber());
+        clearRecordInit();
+        return false;
+    }
     m_recordInitPending = true;
     m_initClipName = id;
     m_initDuration = duration;
@@ -75,18 +85,11 @@ bool TessarayVdcpSlaveSignalInputPort::doRecord()
     return started;
 }
 
-// A name that is not plain is refused: nothing is recorded and the command fails.
 bool TessarayVdcpSlaveSignalInputPort::startRecording()
 {
     if (!m_recordInitPending) {
         setErrorBit(2, kNotInThisState);
         return true;
-    }
-    if (!isPlainFileName(m_initClipName)) {
-        TSY_LOG("VDCPSigPort[%d]: RECORD refused, clip ID %s is not a plain file name", portNumber(),
-                m_initClipName.c_str());
-        clearRecordInit();
-        return false;
     }
     RecOverrides overrides;
     if (!m_initClipName.empty()) {

@@ -6,13 +6,12 @@
 
 #include "deckctrl/TessarayVdcpSlaveSignalPortImpl.h"
 
+#include <string>
+
 class TessarayVdcpSlaveSignalInputPort : public TessarayVdcpSlaveSignalPortImpl {
 public:
     // The record port of channel `channelIndex` (from 0).
     TessarayVdcpSlaveSignalInputPort(DeckChannel& channel, int channelIndex);
-
-    // A name with no folder, drive or parent part and no control characters.
-    static bool isPlainFileName(const std::string& name);
 
 protected:
     bool doStop() override;

@@ -4,6 +4,7 @@
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayVdcpSlaveCommPort.h"
 #include "deckctrl/VdcpFields.h"
+#include "library/TakeOfClipId.h"
 #include "library/TessarayDriveDB.h"
 #include "utils/FrameRate.h"
 #include "utils/PrefsFlags.h"
@@ -73,7 +74,7 @@ bool TessarayVdcpSlaveCommPort::findTake(const std::string& id, TYDbTakeInfo& ta
         take = listed->second;
         return true;
     }
-    return m_driveDb && m_driveDb->findTakeByFile(id, take, false);
+    return m_driveDb && findTakeOfClipId(*m_driveDb, id, take);
 }
 
 bool TessarayVdcpSlaveCommPort::procIdList(int key, bool extendedIds, const uint8_t*, unsigned,

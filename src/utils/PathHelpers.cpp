@@ -155,3 +155,14 @@ bool isSafeNameComponent(const std::string& name)
 {
     return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
+
+bool isUsableClipId(const std::string& id)
+{
+    if (!isSafeNameComponent(id) || id.size() > kMaxClipIdLength)
+        return false;
+    for (const char c : id) {
+        if (c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}

@@ -6,6 +6,7 @@
 // The functions that take a `std::string&` change the caller's string as well as returning
 // the result; callers rely on that.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,3 +69,9 @@ void splitPath(const std::string& path, std::vector<std::string>& parts);
 // True when `name` can stand as one component of a path: not empty, no "/" or "\" and no "..".
 // Names that come from a peer or a file (projects, records, takes) are checked before use.
 bool isSafeNameComponent(const std::string& name);
+
+// The longest clip ID a controller may give a take.
+constexpr size_t kMaxClipIdLength = 64;
+// True when a clip ID from a controller can name a take's files: a safe name component of at
+// most kMaxClipIdLength characters, without ":" or control characters.
+bool isUsableClipId(const std::string& id);

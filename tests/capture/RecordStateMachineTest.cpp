@@ -3,6 +3,9 @@
 
 #include "CaptureMgrTestRig.h"
 
+#include "capture/RecOverrides.h"
+#include "utils/PathHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -391,6 +394,36 @@ TEST(RecordStateMachine, ADriveOverrideMovesTheTakeToTheChosenFolder)
     channel.feed(4);
     ASSERT_TRUE(channel.finishTake());
     EXPECT_EQ(framesInFile(channel.folder() / "other/clip.avi"), 3);
+}
+
+TEST(RecordStateMachine, AFileNameOverrideNamesTheTakeAndAnUnsafeOneLeavesTheTemplatesName)
+{
+    const struct {
+        std::string given;
+        std::string recorded;
+    } cases[] = {
+        {"REC1", "REC1.avi"},
+        {" REC2.avi ", "REC2.avi"},
+        {"sub/REC3", "take.avi"},
+        {"..", "take.avi"},
+        {std::string(kMaxClipIdLength + 1, 'x'), "take.avi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        FakeCaptureSystem system;
+        ChannelRig channel;
+        ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+        RecOverrides overrides;
+        overrides.entries[0] = c.given;
+        channel.manager().recordWithOverrides(overrides);
+        channel.feed(4);
+        ASSERT_TRUE(channel.finishTake());
+        EXPECT_EQ(framesInFile(channel.folder() / c.recorded), 3);
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(channel.folder().path()))
+            ++files;
+        EXPECT_EQ(files, 1u) << "the take's file alone";
+    }
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "deckctrl/TessarayCtrlDevice.h"
 #include "library/TessarayDriveDB.h"
 #include "utils/MediaCodes.h"
+#include "utils/PathHelpers.h"
 #include "utils/Syscfg.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -277,6 +279,73 @@ TEST_F(DeckClipListsTest, RecordNamesGoWithTheNextRecordingOnce)
     EXPECT_EQ(run({plain}), (std::vector<std::string>{"segmentBreak"}));
     scene.capture.recording = false;
     EXPECT_EQ(run({record}), (std::vector<std::string>{"startRecord"}));
+}
+
+// A record name names the take's files: one that cannot stand as a plain file name, or any on
+// a channel that cannot record, gets a NAK and leaves the next recording as it was.
+TEST_F(DeckClipListsTest, ARecordNameThatCannotNameAFileIsRefused)
+{
+    scene.capture.present = scene.capture.loaded = scene.capture.streaming = true;
+    const struct {
+        const char* what;
+        std::string name;
+        DeckChannel::Page page;
+        bool accepted;
+    } rows[] = {
+        {"plain", "AMPREC1", DeckChannel::Page::Capture, true},
+        {"with a folder", "sub/AMPREC1", DeckChannel::Page::Capture, false},
+        {"with a drive", "E:AMPREC1", DeckChannel::Page::Capture, false},
+        {"parent", "..", DeckChannel::Page::Capture, false},
+        {"too long", std::string(kMaxClipIdLength + 1, 'x'), DeckChannel::Page::Capture, false},
+        {"no record page", "AMPREC1", DeckChannel::Page::Other, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        scene.page = row.page;
+        device.tick(); // the device sees the page
+        for (const uint8_t cmd1 : {uint8_t(0xAA), uint8_t(0xAE)}) {
+            Bytes command{cmd1, 0x02};
+            const Bytes name = field(row.name);
+            command.insert(command.end(), name.begin(), name.end());
+            Bytes reply;
+            handler.handleCommand(command[0] << 8 | command[1], command.size() - 2, command.data() + 2, reply);
+            EXPECT_EQ(reply, row.accepted ? kAck : kNak);
+        }
+        scene.page = DeckChannel::Page::Capture;
+        scene.calls.clear();
+        const Bytes record{0x20, 0x02};
+        Bytes reply;
+        handler.handleCommand(record[0] << 8 | record[1], 0, record.data() + 2, reply);
+        device.tick();
+        const std::string expected = row.accepted ? "recordWithOverrides(" + row.name + ", -, )" : "startRecord";
+        EXPECT_NE(std::find(scene.calls.begin(), scene.calls.end(), expected), scene.calls.end()) << expected;
+        scene.capture.recording = false;
+    }
+}
+
+// A take named by a record command's plain ID is found by that ID, in any letter case, as well
+// as by its stored file name; the latest take of a name is the one found.
+TEST_F(DeckClipListsTest, ATakeIsFoundByThePlainIdItWasRecordedUnder)
+{
+    addTake("AMPREC1.mov", TsyRate::Fps25, 10);
+    addTake("AMPREC1.mxf", TsyRate::Fps25, 20);
+    addTake("OTHER.mov");
+    const struct {
+        std::string id;
+        int32_t result;
+        int64_t durationFrames;
+    } rows[] = {
+        {"AMPREC1", 0, 20}, {"amprec1.mov", 0, 10}, {fullName("AMPREC1.mov"), 0, 10},
+        {"AMPREC2", -3, 0}, {"E:AMPREC1", -3, 0},   {"Project\\AMPREC1", -3, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        ClipInfoRecord info;
+        ASSERT_EQ(device.getClipInfo(row.id, info), row.result);
+        if (row.result == 0) {
+            EXPECT_EQ(TessarayTimecode(info.duration, 25).toFrames(25), row.durationFrames);
+        }
+    }
 }
 
 // The record's codes from the take's codec, resolution and rate; at 59.94 progressive with

@@ -157,6 +157,12 @@ TEST_F(VdcpIdListTest, SizeAndExistenceOfAnIdComeFromTheDatabase)
         {"request", vdcpJoined({{0xB0, 0x16}, one}), {0xB0, 0x96, 0x01}, none},
         {"request of an unknown ID", vdcpJoined({{0xB0, 0x16}, vdcpExtendedId("e:\\clips\\ONE.MOV")}),
          {0xB0, 0x96, 0x00}, none},
+        // The plain ID a record initialisation named the take by finds it as well.
+        {"request by the plain ID", vdcpJoined({{0xB0, 0x16}, vdcpExtendedId("ONE")}), {0xB0, 0x96, 0x01}, none},
+        {"size by the plain ID", vdcpJoined({{0xB0, 0x14}, vdcpExtendedId("one.mov")}),
+         {0xB0, 0x94, 0x05, 0x00, 0x01, 0x00}, none},
+        {"request of an unknown plain ID", vdcpJoined({{0xB0, 0x16}, vdcpExtendedId("two")}), {0xB0, 0x96, 0x00},
+         none},
         {"request of a standard ID", vdcpJoined({{0x30, 0x16}, standardId}), {0x30, 0x96, 0x00}, unsupported},
         {"request of an ID cut short", {0xB0, 0x16, 0x09, 'e'}, {0xB0, 0x96, 0x00}, notFound},
         {"IDs added", {0xB0, 0x18}, {0xB0, 0x98, 0x00, 0x00}, unsupported},

@@ -3,10 +3,12 @@
 #include "playback/TessarayPlaybackClip.h"
 #include "playback/TessarayPlaylist.h"
 #include "../playback/ClipDatabaseRig.h"
+#include "utils/PathHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -64,12 +66,24 @@ TEST(VdcpRecordPlayPortTest, RecordInitThenRecordStartsARecordingNamedAsGiven)
 
 TEST(VdcpRecordPlayPortTest, AnIdThatIsNotAPlainFileNameRecordsNothing)
 {
-    for (const char* id : {"X:\\clips\\take1.mov", "../take1.mov", "clips/take1.mov", "..", "take\n1.mov"}) {
+    const std::string ids[] = {"X:\\clips\\take1.mov", "../take1.mov", "clips/take1.mov", "..", "take\n1.mov",
+                               std::string(kMaxClipIdLength + 1, 'x')};
+    for (const std::string& id : ids) {
         VdcpSelectedRecordPort rig;
         rig.run({vdcpRecordInit(id), vdcpCmd(VdcpKey::record)});
         EXPECT_EQ(VdcpCalls{}, rig.scene.calls) << id;
         EXPECT_EQ(TessarayVdcpSlaveSignalPortImpl::kCommandFailed, rig.errorByte(0)) << id;
     }
+}
+
+TEST(VdcpRecordPlayPortTest, ARecordInitOnAChannelThatCannotRecordFails)
+{
+    VdcpSelectedRecordPort rig;
+    rig.scene.page = DeckChannel::Page::Other;
+    rig.run({vdcpRecordInit("take1"), vdcpCmd(VdcpKey::record)});
+    EXPECT_EQ(TessarayVdcpSlaveSignalPortImpl::kCommandFailed, rig.errorByte(0));
+    for (const std::string& call : rig.scene.calls)
+        EXPECT_EQ(call.find("Overrides"), std::string::npos) << call;
 }
 
 TEST(VdcpRecordPlayPortTest, TheRecordPortTakesTheChannelToTheCaptureView)
