@@ -155,13 +155,15 @@ TEST_F(AssetprobeTest, AFolderOfMediaBecomesTakesThatHoldWhatFfprobeFinds)
         }
         const ProbedFacts facts = probeScanMedia(native(std::string("E:\\Shoot\\Day1\\") + media.name), media.rate);
         // The rows as sqlite3 reads them from the file. A reader answers a start timecode for every
-        // file it opens, 00:00:00:00 where the file holds none, so every take has one.
+        // file it opens, 00:00:00:00 where the file holds none, so every take has one; the row says
+        // whether the file held it.
         const std::string row = sqlite("SELECT durationFrames, startTimecodeFrames, endTimecodeFrames, audioChannels, "
                                        "hasTimecode, masterProxy, inputSource FROM takes WHERE id = " +
                                        std::to_string(take.id));
         const long end = facts.startTimecodeFrames + facts.frames - 1;
         EXPECT_EQ(row, std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
-                           std::to_string(end) + "|" + std::to_string(facts.audioChannels) + "|1|1|-1\n");
+                           std::to_string(end) + "|" + std::to_string(facts.audioChannels) + "|" +
+                           (media.timecode ? "1" : "0") + "|1|-1\n");
         EXPECT_GE(take.codec, 0);
         EXPECT_GE(take.wrapper, 0);
         EXPECT_EQ(sqlite("SELECT COUNT(*) FROM thumbnails WHERE take_id = " + std::to_string(take.id)), "1\n");

@@ -78,9 +78,10 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
         const std::string row = runTool(
             "sqlite3 " + database + " " +
             shellQuote("SELECT durationFrames, startTimecodeFrames, audioChannels, hasTimecode" + where));
-        // Every take has a start timecode: 00:00:00:00 where the file holds none.
+        // Every take has a start timecode, 00:00:00:00 where the file holds none, and says whether
+        // the file held one.
         EXPECT_EQ(row, std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
-                           std::to_string(facts.audioChannels) + "|1\n");
+                           std::to_string(facts.audioChannels) + "|" + (media.timecode ? "1" : "0") + "\n");
 
         // The thumbnail out of the database against the first picture as ffmpeg scales it, both
         // with the studio-range colours of the picture's standard.
