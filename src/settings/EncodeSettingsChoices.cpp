@@ -129,7 +129,10 @@ void EncodeSettings::initCodecs()
         add(CineForm, !insert);
         add(XAVC, m_descriptor.isMaster);
     } else if (m_descriptor.frameSizeScale == 1 && m_descriptor.isProxy) {
+        // The GPU's H.264 codes every raster, also the 4K and UHD ones the processor's does not
+        // code on most machines: without it such a proxy would have nothing to record.
         add(H264Cpu, !insert);
+        add(H264Gpu, !insert);
     } else {
         if (!raw) {
             const int32_t resolution = resolutionInEffect();

@@ -10,6 +10,7 @@
 #include "utils/FrameRate.h"
 #include "utils/InputParamsDB.h"
 #include "utils/MediaCodeTexts.h"
+#include "utils/Syscfg.h"
 
 #include <algorithm>
 
@@ -524,6 +525,11 @@ void InputSettings::initPixelFormats()
     for (TessarayPixelFormat_t format : {TsyPixelFormat::YUV8, TsyPixelFormat::YUV10, TsyPixelFormat::RGB10})
         if (card->supportsPixelFormat(m_activeVideoInput, m_activeResolution, m_activeFrameRate, format))
             m_pixelFormats.push_back(format);
+    // The camera raw signal is the only picture of the raw mode's dual-link input, and a format
+    // of that mode alone: elsewhere nothing records it.
+    if (isSyscfgRaw() &&
+        card->supportsPixelFormat(m_activeVideoInput, m_activeResolution, m_activeFrameRate, TsyPixelFormat::ARRIRAW))
+        m_pixelFormats.push_back(TsyPixelFormat::ARRIRAW);
     if (!offers(m_pixelFormats, m_activePixelFormat) && !m_pixelFormats.empty())
         storeAndNotify(this, m_activePixelFormat, m_pixelFormats.front(), &InputSettings::activePixelFormatChanged);
     emit supportedPixelFormatsChanged();

@@ -53,6 +53,11 @@ void applyNewProjectDefaults(ProjectSettings& project)
     InputSettings& input = *project.input();
     if (input.supportedAudioInputs().size() > 1)
         input.setActiveAudioInput(input.supportedAudioInputs()[1]);
-    for (EncodeSettings* encoder : project.encoderList())
+    for (EncodeSettings* encoder : project.encoderList()) {
         recordSmallProxy(*encoder);
+        // An encoder with nothing to record would have the channel's load refused, and with it
+        // the input and the outputs: it starts switched off instead.
+        if (encoder->activeCodec() == -1)
+            encoder->setEnabled(false);
+    }
 }
