@@ -140,23 +140,29 @@ int32_t AJAOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
     return 0;
 }
 
+std::string AJAOutputStreamer::refusal(const TessarayOutputStreamerSettings& settings) const
+{
+    const auto video = NTV2VideoFormat(m_device.getAJAVideoFormat(settings.resolution, settings.frameRate, settings.usePsF));
+    const auto frameBuffer = NTV2FrameBufferFormat(ajaFrameBufferFormat(settings.pixelFormat));
+    if (video == kNTV2FormatUnknown)
+        return "ERROR: " + frameRateToScanString(settings.resolution, settings.frameRate) + " not supported";
+    if (!NTV2DeviceCanDoVideoFormat(m_deviceId, video))
+        return "ERROR: This device cannot handle '" + NTV2VideoFormatToString(video) + "'";
+    if (!NTV2DeviceCanDoFrameBufferFormat(m_deviceId, frameBuffer))
+        return "Device cannot handle '" + NTV2FrameBufferFormatString(frameBuffer) + "' (" +
+               pixelFormatToString(settings.pixelFormat) + " pictures)";
+    return {};
+}
+
 bool AJAOutputStreamer::initVideo()
 {
     const TessarayOutputStreamerSettings& settings = *getSettings();
+    if (const std::string why = refusal(settings); !why.empty()) {
+        AJA_LOG("%s", why.c_str());
+        return false;
+    }
     m_videoFormat = m_device.getAJAVideoFormat(settings.resolution, settings.frameRate, settings.usePsF);
     m_frameBufferFormat = ajaFrameBufferFormat(settings.pixelFormat);
-    if (m_videoFormat == kNTV2FormatUnknown) {
-        AJA_LOG("ERROR: %s not supported", frameRateToScanString(settings.resolution, settings.frameRate).c_str());
-        return false;
-    }
-    if (!NTV2DeviceCanDoVideoFormat(m_deviceId, m_videoFormat)) {
-        AJA_LOG("ERROR: This device cannot handle '%s'", NTV2VideoFormatToString(m_videoFormat).c_str());
-        return false;
-    }
-    if (!NTV2DeviceCanDoFrameBufferFormat(m_deviceId, m_frameBufferFormat)) {
-        AJA_LOG("Device cannot handle '%s'", NTV2FrameBufferFormatString(m_frameBufferFormat).c_str());
-        return false;
-    }
     const auto channel = NTV2Channel(m_channel);
     if (m_fourKMode) {
         m_fourKFormat = m_videoFormat;

@@ -43,6 +43,7 @@ public:
     // 0; -1 when the card cannot play the settings (logged; what was programmed stays).
     int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override;
     bool isOpen() const override;
+    std::string refusal(const TessarayOutputStreamerSettings& settings) const override;
     // Refuses further frames; the card keeps its programme and a running thread runs on. 0.
     int32_t close() override;
     // 0 queued; -3 running but not open; -8 no frame or no picture; -9 not running; -11 more than

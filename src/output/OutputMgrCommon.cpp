@@ -57,3 +57,12 @@ int32_t outputThumbnailInterval(const TessarayOutputStreamerSettings& settings, 
         return other;
     }
 }
+
+std::string outputRefusal(const TessarayOutputStreamer* output, const char* name,
+                          const TessarayOutputStreamerSettings& record)
+{
+    if (!output)
+        return {};
+    const std::string why = output->refusal(record);
+    return why.empty() ? why : std::string(name) + " output: " + why;
+}

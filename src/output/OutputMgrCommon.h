@@ -1,7 +1,8 @@
 #pragma once
 // What both output managers share: the headphones' first pair, the 4K standards, their
 // allocators' block sizes and making, the copy of a pushed frame, the test of whether a
-// new record needs new output processing, and the thumbnails' interval.
+// new record needs new output processing, an output's refusal of a record, and the thumbnails'
+// interval.
 
 #include "videoio/TessarayOutputStreamer.h"
 
@@ -35,6 +36,10 @@ std::shared_ptr<TessarayFrame> copyPushedFrame(const TessarayFrame& frame,
 
 // Whether two records ask for the same output processing; sizes and audio do not count.
 bool sameOutputProcessing(const TessarayOutputStreamerSettings& a, const TessarayOutputStreamerSettings& b);
+
+// Why `output` (null: none) cannot play `record`, after its name; empty when it can.
+std::string outputRefusal(const TessarayOutputStreamer* output, const char* name,
+                          const TessarayOutputStreamerSettings& record);
 
 // Every how many frames a thumbnail is made: about six a second, `other` for a rate not known.
 int32_t outputThumbnailInterval(const TessarayOutputStreamerSettings& settings, int32_t other);

@@ -15,6 +15,7 @@
 #include "utils/FrameGeometry.h"
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,18 @@ void openOutput(const std::shared_ptr<TessarayFilter>& output, const TessarayOut
 }
 
 } // namespace
+
+// Each output is asked about the record the graph would open it with.
+std::string TessarayOutputMgrImpl::refusal(const TessarayOutputStreamerSettings& settings) const
+{
+    const bool material4K = is4KResolution(settings.resolution);
+    const bool primary4K = m_primary && m_primary->is4K();
+    const bool secondary4K = primary4K && m_secondary && m_secondary->is4K();
+    std::string why = outputRefusal(m_primary, "primary", material4K && !primary4K ? downscaled(settings) : settings);
+    if (why.empty())
+        why = outputRefusal(m_secondary, "secondary", material4K && !secondary4K ? downscaled(settings) : settings);
+    return why;
+}
 
 std::shared_ptr<TessarayFilter> TessarayOutputMgrImpl::buildGraph()
 {

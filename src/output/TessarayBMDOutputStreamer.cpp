@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 #define BMD_LOG(format, ...)                                                                                          \
     TSY_LOG("BMDOutput[%d:%d] " format, int(getDeviceIndex()), int(getChannelIndex()) __VA_OPT__(, ) __VA_ARGS__)
@@ -25,6 +26,26 @@ namespace {
 
 constexpr BMDPixelFormat kInitialPixelFormat = bmdFormat8BitYUV;
 constexpr BMDDisplayMode kInitialDisplayMode = bmdModeHD1080p2997;
+
+// The card has no progressive 1080 at 25, 29.97 or 30: those go out as the interlaced mode of
+// the same field rate, which carries the same pictures.
+BMDDisplayMode cardDisplayMode(const TessarayOutputStreamerSettings& record)
+{
+    const auto mode = BMDDisplayMode(getBMDDisplayMode(record.resolution, record.frameRate));
+    if (mode == bmdModeHD1080p25)
+        return bmdModeHD1080i50;
+    if (mode == bmdModeHD1080p2997 || mode == bmdModeHD1080p30)
+        return bmdModeHD1080i5994;
+    return mode;
+}
+
+BMDVideoOutputFlags outputFlags(const TessarayOutputStreamerSettings& record)
+{
+    BMDVideoOutputFlags flags = bmdVideoOutputRP188;
+    if (record.stereo3D && isOutput3dEnabled())
+        flags |= bmdVideoOutputDualStream3D;
+    return flags;
+}
 
 // The card takes 2, 8 or 16 channels; 0 switches audio off, any other count is refused.
 int32_t cardAudioChannels(int32_t channels, bool& supported)
@@ -208,40 +229,21 @@ int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& se
 
     bool interlaced = false;
     getFrameGeometry(m_width, m_height, interlaced, record.resolution);
-    m_pixelFormat = BMDPixelFormat(getBMDPixelFormat(record.pixelFormat));
-    BMDDisplayMode mode = BMDDisplayMode(getBMDDisplayMode(record.resolution, record.frameRate));
-    if (mode == bmdModeHD1080p25) {
-        BMD_LOG("################# fudging p25 as i50");
-        mode = bmdModeHD1080i50;
-    } else if (mode == bmdModeHD1080p2997) {
-        BMD_LOG("################# fudging p2997 as i5994");
-        mode = bmdModeHD1080i5994;
-    } else if (mode == bmdModeHD1080p30) {
-        BMD_LOG("################# fudging p30 as i5994");
-        mode = bmdModeHD1080i5994;
-    }
-    m_displayMode = mode;
-    BMDVideoOutputFlags flags = bmdVideoOutputRP188;
-    if (record.stereo3D && isOutput3dEnabled())
-        flags |= bmdVideoOutputDualStream3D;
-
-    IDeckLinkDisplayMode* found = nullptr;
-    for (IDeckLinkDisplayMode* candidate : m_modes)
-        if (candidate->GetDisplayMode() == mode)
-            found = candidate;
-    if (!found) {
-        BMD_LOG("Unsupported display mode 0x%08X", unsigned(mode));
-        return -6;
-    }
+    // A format the card has no code for would be enabled as another one and its bytes aired
+    // as that one's: such a record is refused, like a mode the card does not play.
     BMDDisplayModeSupport support = bmdDisplayModeNotSupported;
-    IDeckLinkDisplayMode* resultMode = nullptr;
-    const HRESULT hr = m_output->DoesSupportVideoMode(mode, m_pixelFormat, flags, &support, &resultMode);
-    if (resultMode)
-        resultMode->Release();
-    if (hr != S_OK || support == bmdDisplayModeNotSupported) {
-        BMD_LOG("DoesSupportVideoMode failed, hr=0x%08X", unsigned(hr));
+    IDeckLinkDisplayMode* found = nullptr;
+    if (const std::string why = cardRefusal(record, support, found); !why.empty()) {
+        BMD_LOG("Not opened: %s", why.c_str());
         return -6;
     }
+    const BMDDisplayMode mode = cardDisplayMode(record);
+    if (mode != BMDDisplayMode(getBMDDisplayMode(record.resolution, record.frameRate)))
+        BMD_LOG("################# fudging %s %s as interlaced", resolutionToString(record.resolution).c_str(),
+                frameRateToString(record.frameRate).c_str());
+    m_pixelFormat = BMDPixelFormat(getBMDPixelFormat(record.pixelFormat));
+    m_displayMode = mode;
+    const BMDVideoOutputFlags flags = outputFlags(record);
     if (support == bmdDisplayModeSupportedWithConversion)
         BMD_LOG("Display mode (%s, %s, %s) supported with software converison",
                 resolutionToString(record.resolution).c_str(), frameRateToString(record.frameRate).c_str(),
@@ -285,6 +287,47 @@ int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& se
     flushAudio();
     m_opened = true;
     return 0;
+}
+
+std::string TessarayBMDOutputStreamer::refusal(const TessarayOutputStreamerSettings& settings) const
+{
+    if (!m_output)
+        return "the card has no output";
+    BMDDisplayModeSupport support = bmdDisplayModeNotSupported;
+    IDeckLinkDisplayMode* found = nullptr;
+    return cardRefusal(settings, support, found);
+}
+
+std::string TessarayBMDOutputStreamer::cardRefusal(const TessarayOutputStreamerSettings& record,
+                                                   BMDDisplayModeSupport& support, IDeckLinkDisplayMode*& found) const
+{
+    const std::string raster = resolutionToString(record.resolution) + " " + frameRateToString(record.frameRate);
+    const BMDDisplayMode mode = cardDisplayMode(record);
+    for (IDeckLinkDisplayMode* candidate : m_modes)
+        if (candidate->GetDisplayMode() == mode)
+            found = candidate;
+    if (!found)
+        return "the card has no display mode for " + raster;
+    const BMDVideoOutputFlags flags = outputFlags(record);
+    const auto plays = [&](TessarayPixelFormat_t format, BMDDisplayModeSupport& answer) {
+        IDeckLinkDisplayMode* resultMode = nullptr;
+        const HRESULT hr = m_output->DoesSupportVideoMode(mode, BMDPixelFormat(getBMDPixelFormat(format)), flags,
+                                                          &answer, &resultMode);
+        if (resultMode)
+            resultMode->Release();
+        return hr == S_OK && answer != bmdDisplayModeNotSupported;
+    };
+    if (hasBMDPixelFormat(record.pixelFormat) && plays(record.pixelFormat, support))
+        return {};
+    // The operator is told what the card would take instead.
+    std::string takes;
+    for (const TessarayPixelFormat_t format : {TsyPixelFormat::YUV8, TsyPixelFormat::YUV10, TsyPixelFormat::RGB10}) {
+        BMDDisplayModeSupport answer = bmdDisplayModeNotSupported;
+        if (plays(format, answer))
+            takes += (takes.empty() ? "" : ", ") + pixelFormatToString(format);
+    }
+    return "the card takes " + raster + " pictures as " + (takes.empty() ? "none of our formats" : takes) +
+           ", not as " + pixelFormatToString(record.pixelFormat);
 }
 
 int32_t TessarayBMDOutputStreamer::configureCard()

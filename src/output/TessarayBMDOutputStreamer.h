@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TessarayAllocator;
@@ -42,6 +43,7 @@ public:
     // 0; -2 already open; -5 the card refused; -6 mode not supported; -7 no callback object.
     int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override;
     int32_t close() override;
+    std::string refusal(const TessarayOutputStreamerSettings& settings) const override;
     // 0; -8 empty frame; -9 not running; -10 refused by the card; -11 too many scheduled.
     int32_t sendFrame(std::shared_ptr<TessarayFrame> frame) override;
     int32_t flush() override;
@@ -75,6 +77,10 @@ private:
     void frameCompleted();
     void writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
     void writeCaptions(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
+    // Why the card cannot play the record, empty when it can; fills in the card's answer and
+    // its display mode for the open.
+    std::string cardRefusal(const TessarayOutputStreamerSettings& record, BMDDisplayModeSupport& support,
+                            IDeckLinkDisplayMode*& found) const;
     // The card's connections, conversions and progressive output from prefs.ini; 0, or -5 at
     // the first setting the card refuses (logged; the open goes on).
     int32_t configureCard();

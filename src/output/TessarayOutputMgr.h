@@ -67,6 +67,9 @@ public:
     // before returning.
     virtual void close(TessarayPlayerHandle handle, bool release) = 0;
     virtual bool isOpen() const = 0;
+    // Why the outputs cannot play what a record asks for, in words for the operator; empty
+    // when they can. A player asks before its open, which would air such pictures wrongly.
+    virtual std::string refusal(const TessarayOutputStreamerSettings&) const { return {}; }
     virtual void closePrimaryOutput() {}
     virtual void setPreviewHandler(std::shared_ptr<TessarayPreviewHandler>) {}
     virtual TessarayPreviewHandler* getPreviewHandler() const { return nullptr; }

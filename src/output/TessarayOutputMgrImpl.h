@@ -47,6 +47,7 @@ public:
                         bool previewOnly) override;
     void close(TessarayPlayerHandle handle, bool release) override;
     bool isOpen() const override;
+    std::string refusal(const TessarayOutputStreamerSettings& settings) const override;
     void setPreviewHandler(std::shared_ptr<TessarayPreviewHandler> handler) override;
     TessarayPreviewHandler* getPreviewHandler() const override;
     void setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled) override;

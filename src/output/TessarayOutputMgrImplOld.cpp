@@ -472,15 +472,19 @@ void TessarayOutputMgrImplOld::openOutputs()
     m_secondaryOpen = openOutput(m_secondary, "slave", !m_primaryOpen);
 }
 
-bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, const char* name, bool withCallback)
+std::string TessarayOutputMgrImplOld::refusal(const TessarayOutputStreamerSettings& settings) const
 {
-    if (!streamer) {
-        TSY_LOG("OutMgr[%u]: %s output is null", m_channel, name);
-        return false;
-    }
-    const TessarayOutputStreamerSettings& settings = m_settings;
+    std::string why = m_primary ? outputRefusal(m_primary, "primary", outputRecord(settings, *m_primary)) : "";
+    if (why.empty() && m_secondary)
+        why = outputRefusal(m_secondary, "secondary", outputRecord(settings, *m_secondary));
+    return why;
+}
+
+TessarayOutputStreamerSettings TessarayOutputMgrImplOld::outputRecord(const TessarayOutputStreamerSettings& settings,
+                                                                      const TessarayOutputStreamer& streamer)
+{
     int32_t resolution = settings.resolution;
-    if (is4KResolution(resolution) && !streamer->is4K())
+    if (is4KResolution(resolution) && !streamer.is4K())
         resolution = 5;
     if (settings.upconvertMode != 0 && upconvertTarget(resolution) >= 0)
         resolution = upconvertTarget(resolution);
@@ -497,6 +501,17 @@ bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, cons
     record.upconvertMode = 0;
     record.option1 = settings.option1;
     record.option2 = settings.option2;
+    return record;
+}
+
+bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, const char* name, bool withCallback)
+{
+    if (!streamer) {
+        TSY_LOG("OutMgr[%u]: %s output is null", m_channel, name);
+        return false;
+    }
+    const TessarayOutputStreamerSettings& settings = m_settings;
+    const TessarayOutputStreamerSettings record = outputRecord(settings, *streamer);
     int32_t result = streamer->open(record, withCallback ? this : nullptr);
     if (result != 0) {
         TSY_LOG("OutMgr[%u]: Cannot open %s output, error = 0x%08X", m_channel, name, uint32_t(result));
@@ -507,7 +522,7 @@ bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, cons
         TSY_LOG("OutMgr[%u]: Cannot run %s output, error = 0x%08X", m_channel, name, uint32_t(result));
         return false;
     }
-    TSY_LOG("OutMgr[%u]: %s output opened with (%s%s %s)", m_channel, name, resolutionToString(resolution).c_str(),
+    TSY_LOG("OutMgr[%u]: %s output opened with (%s%s %s)", m_channel, name, resolutionToString(record.resolution).c_str(),
             frameRateToString(settings.frameRate).c_str(), pixelFormatToShortString(settings.pixelFormat).c_str());
     return true;
 }

@@ -57,6 +57,7 @@ public:
                         bool previewOnly) override;
     void close(TessarayPlayerHandle handle, bool release) override;
     bool isOpen() const override;
+    std::string refusal(const TessarayOutputStreamerSettings& settings) const override;
     void closePrimaryOutput() override;
     void setPreviewHandler(std::shared_ptr<TessarayPreviewHandler> handler) override;
     TessarayPreviewHandler* getPreviewHandler() const override;
@@ -108,6 +109,9 @@ private:
     int32_t openPreviewHandler();
     void openOutputs();
     bool openOutput(TessarayOutputStreamer* streamer, const char* name, bool withCallback);
+    // The record `streamer` is opened with for the channel's record `settings`.
+    static TessarayOutputStreamerSettings outputRecord(const TessarayOutputStreamerSettings& settings,
+                                                       const TessarayOutputStreamer& streamer);
     void closeOutputs();
     void closeOutput(TessarayOutputStreamer* streamer, const char* name);
     bool sendToOutput(TessarayOutputStreamer* streamer, const TessarayFrame& frame);

@@ -172,7 +172,13 @@ TessarayResult TessarayPlaybackMgr::loadPlaylistInternal(const LoadRequest& requ
         m_overlayTexts.clear();
     }
     attachPlaylist(request.playlist, request.startIndex, request.loadMode);
-    if (!openOutput(getOutputSettings())) {
+    const TessarayOutputStreamerSettings settings = getOutputSettings();
+    if (const std::string why = request.outputMgr->refusal(settings); !why.empty()) {
+        refuseLoad(settings, why);
+        detachPlaylist();
+        return TSY_E_PLAYBACK_OUTPUT;
+    }
+    if (!openOutput(settings)) {
         detachPlaylist();
         return TSY_E_PLAYBACK_OUTPUT;
     }
@@ -193,6 +199,16 @@ TessarayResult TessarayPlaybackMgr::loadPlaylistInternal(const LoadRequest& requ
     emit playlistEndPositionChanged(true);
     emit fileFinished();
     return TSY_OK;
+}
+
+void TessarayPlaybackMgr::refuseLoad(const TessarayOutputStreamerSettings& settings, const std::string& why)
+{
+    const std::string name = readClip(std::string(), [](TessarayPlaybackClip& clip) { return clip.getName(); });
+    const std::string text = "Clip '" + name + "' (" + resolutionToString(settings.resolution) + " " +
+                             frameRateToString(settings.frameRate) + " " + pixelFormatToString(settings.pixelFormat) +
+                             ") is not loaded: " + why;
+    TSY_LOG("PlaybackMgr[%d]: %s", int(m_channel), text.c_str());
+    emit loadRefused(QString::fromStdString(text));
 }
 
 void TessarayPlaybackMgr::attachPlaylist(TPlaylist playlist, uint64_t startIndex, int32_t loadMode)

@@ -262,6 +262,8 @@ signals:
     void jumpComplete();
     void usePsfChanged();
     void jumpTCComplete();
+    // A load the output refused, in words for the operator: the clip, its picture and why.
+    void loadRefused(const QString& text);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -277,6 +279,8 @@ private:
     void setState(int32_t state);
     void setStateLocked(int32_t state);
     TessarayResult loadPlaylistInternal(const LoadRequest& request);
+    // Logs and reports a load the output cannot play, with the output's reason.
+    void refuseLoad(const TessarayOutputStreamerSettings& settings, const std::string& why);
     void attachPlaylist(TPlaylist playlist, uint64_t startIndex, int32_t loadMode);
     void detachPlaylist();
     TessarayOutputStreamerSettings getOutputSettings();

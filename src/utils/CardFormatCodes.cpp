@@ -56,6 +56,11 @@ DeckLinkDisplayMode getBMDDisplayMode(TessarayResolution_t resolution, TessarayF
     return fourCC("iunk");
 }
 
+bool hasBMDPixelFormat(TessarayPixelFormat_t format)
+{
+    return findFormat([format](const PixelFormatRow& r) { return r.format == format; }) != nullptr;
+}
+
 DeckLinkPixelFormat getBMDPixelFormat(TessarayPixelFormat_t format)
 {
     if (const PixelFormatRow* row = findFormat([format](const PixelFormatRow& r) { return r.format == format; }))

@@ -6,6 +6,8 @@
 
 // 'iunk' for a pair the cards have no mode for.
 DeckLinkDisplayMode getBMDDisplayMode(TessarayResolution_t resolution, TessarayFramerate_t rate);
+// Whether the card has a code for the format; getBMDPixelFormat's fallback is no such code.
+bool hasBMDPixelFormat(TessarayPixelFormat_t format);
 // '2vuy' for an unknown format.
 DeckLinkPixelFormat getBMDPixelFormat(TessarayPixelFormat_t format);
 // CineFormPixelFormat::None for an unknown format.

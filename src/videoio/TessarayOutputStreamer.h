@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TessarayFrame;
 class TessarayVideoFrameBuffer;
@@ -51,6 +52,10 @@ public:
     // Stores the record and the callback and marks the streamer open; 0.
     virtual int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback);
     virtual bool isOpen() const;
+    // Why the output cannot play pictures of the record, in words for the operator; empty when
+    // it can. Asked before the open, so that a clip is refused at its load rather than aired
+    // in a format the output was not set to.
+    virtual std::string refusal(const TessarayOutputStreamerSettings&) const { return {}; }
     // Clears the open flag and the callback; 0.
     virtual int32_t close();
     // Queues or schedules one frame; 0, or a negative code.

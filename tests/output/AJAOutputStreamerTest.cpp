@@ -307,18 +307,24 @@ TEST(AJAOutputStreamer, OpenRefusesWhatTheCardCannotPlay)
         int channel;
         TessarayOutputStreamerSettings settings;
         const char* logged;
+        bool refusedBeforeOpen; // the card's formats refuse it, which a player asks before the open
     } cases[] = {
-        {"no card format for the rate", false, 0, settingsOf(1, 4), "AJAOutput[0:0]: ERROR: "},
-        {"a format the card lacks", false, 0, settingsOf(4, 5), "AJAOutput[0:0]: ERROR: This device cannot handle '"},
-        {"a frame buffer the card lacks", false, 0, settingsOf(1, 5, 2, 3), "AJAOutput[0:0]: Device cannot handle '"},
-        {"4K on a middle channel", true, 1, settingsOf(16, 2), "AJAOutput[0:1]: channel index should be 0 or 4 for 4K"},
-        {"4K mode with a single-link format", true, 0, settingsOf(1, 5), "AJAOutput[0:0]: ERROR: 4K mode not supported"},
+        {"no card format for the rate", false, 0, settingsOf(1, 4), "AJAOutput[0:0]: ERROR: ", true},
+        {"a format the card lacks", false, 0, settingsOf(4, 5), "AJAOutput[0:0]: ERROR: This device cannot handle '",
+         true},
+        {"a frame buffer the card lacks", false, 0, settingsOf(1, 5, 2, 3), "AJAOutput[0:0]: Device cannot handle '",
+         true},
+        {"4K on a middle channel", true, 1, settingsOf(16, 2), "AJAOutput[0:1]: channel index should be 0 or 4 for 4K",
+         false},
+        {"4K mode with a single-link format", true, 0, settingsOf(1, 5), "AJAOutput[0:0]: ERROR: 4K mode not supported",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AjaRig rig(4, [](vcard::BoardDescription& b) { b.aja.videoFormats = {2, 17, 33, 85}; });
         CardOwner owner(c.fourKMode);
         AJAOutputStreamer output(0, c.channel, owner, frames(), audioBlocks());
+        EXPECT_EQ(output.refusal(c.settings).empty(), !c.refusedBeforeOpen) << output.refusal(c.settings);
         LogCapture log;
         EXPECT_EQ(output.open(c.settings, nullptr), -1);
         const std::string text = log.text();

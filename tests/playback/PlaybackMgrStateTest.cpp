@@ -25,6 +25,7 @@ struct RefusedLoad {
     const char* name;
     std::function<void(PlaybackRig&, TessarayPlaybackMgr::LoadRequest&)> spoil;
     const char* logged;
+    bool toOperator = false; // the reason is also reported for the operator's log
 };
 
 TEST(PlaybackMgrLoad, RefusesWhatCannotPlayAndStaysUnloaded)
@@ -39,6 +40,9 @@ TEST(PlaybackMgrLoad, RefusesWhatCannotPlayAndStaysUnloaded)
          "PlaybackMgr[0]: output mgr is NULL!"},
         {"OutputRefusesToOpen", [](PlaybackRig& rig, TessarayPlaybackMgr::LoadRequest&) { rig.output.refuseOpen = true; },
          "PlaybackMgr[0]: Failed to open output"},
+        {"OutputCannotPlayThePicture",
+         [](PlaybackRig& rig, TessarayPlaybackMgr::LoadRequest&) { rig.output.refusalText = "plays 4:2:2 only"; },
+         ") is not loaded: plays 4:2:2 only", true},
     };
     for (const RefusedLoad& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,8 +52,13 @@ TEST(PlaybackMgrLoad, RefusesWhatCannotPlayAndStaysUnloaded)
         request.outputMgr = &rig.output;
         c.spoil(rig, request);
         LogCapture log;
+        QSignalSpy reported(&rig.manager, &TessarayPlaybackMgr::loadRefused);
         EXPECT_FALSE(rig.manager.loadPlaylist(request));
         const std::string text = log.text();
+        ASSERT_EQ(reported.count(), c.toOperator ? 1 : 0);
+        if (c.toOperator) {
+            EXPECT_NE(text.find(reported.at(0).at(0).toString().toStdString()), std::string::npos);
+        }
         EXPECT_NE(text.find(c.logged), std::string::npos) << text;
         EXPECT_NE(text.find("PlaybackMgr[0]: load playlist failed"), std::string::npos);
         EXPECT_EQ(rig.manager.getState(), State::StateUnloaded);

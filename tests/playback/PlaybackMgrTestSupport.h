@@ -59,6 +59,11 @@ public:
         std::lock_guard hold(m_lock);
         return m_handle != 0;
     }
+    std::string refusal(const TessarayOutputStreamerSettings&) const override
+    {
+        std::lock_guard hold(m_lock);
+        return refusalText;
+    }
     void setAudioMonitorEnabled(TessarayPlayerHandle, bool enabled) override { audioMonitor = enabled; }
     void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
     void setCharacterOverlayEnabled(TessarayPlayerHandle, bool enabled) override { characterOverlay = enabled; }
@@ -126,6 +131,7 @@ public:
     }
 
     std::atomic<bool> refuseOpen{false};
+    std::string refusalText; // the refusal of every record; set before a load
     std::atomic<bool> audioMonitor{false};
     std::atomic<bool> characterOverlay{false};
 

@@ -1,7 +1,7 @@
 // A channel with an input and an output, over its real record and playback managers: the audio
-// model its pages show by state, the channel counts the models and the routing follow, and the
-// working state it relays from both managers. The state changes go to fake sides, so nothing
-// is loaded.
+// model its pages show by state, the channel counts the models and the routing follow, the
+// working state it relays from both managers, and the load refusals it puts in the operator's
+// log. The state changes go to fake sides, so nothing is loaded.
 
 #include "../settings/SdiCard.h"
 #include "../support/TempFolder.h"
@@ -13,6 +13,8 @@
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/LogEntry.h"
+#include "qtui/ui/models/LogEntryModel.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
@@ -196,6 +198,14 @@ TEST(ChannelPlaybackHalfTest, TheChannelFollowsItsPlaybackManager)
     emit playback.usePsfChanged();
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.fake.calls, (std::vector<std::string>{"capture.unload", "capture.load"}));
+
+    // A clip the output refused at its load is reported to the operator as an error.
+    const QString refused = QStringLiteral("Clip 'a' (1080p 25 4:4:4 RGB12) is not loaded: the card takes 4:2:2");
+    emit playback.engine().loadRefused(refused);
+    QCoreApplication::processEvents();
+    ASSERT_NE(c.loggerModel()->unread(), nullptr);
+    EXPECT_EQ(c.loggerModel()->unread()->message(), refused);
+    EXPECT_EQ(c.loggerModel()->unread()->type(), LogEntry::Error);
 
     // The record side asks the channel for the clip start of what it plays: nothing is loaded.
     EXPECT_FALSE(playback.isPlaylistLoaded());

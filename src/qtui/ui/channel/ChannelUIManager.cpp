@@ -3,6 +3,7 @@
 #include "capture/CaptureSystem.h"
 #include "library/TrimThread.h"
 #include "output/OutputMgrFactory.h"
+#include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
 #include "qtui/ui/channel/ChannelHost.h"
@@ -184,6 +185,8 @@ void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
     m_playback = m_playbackManager;
     m_playbackGangMember = m_playbackManager;
     connect(m_playbackManager, &PlaybackManager::playStateChanged, this, &ChannelUIManager::workingStateChanged);
+    connect(&m_playbackManager->engine(), &TessarayPlaybackMgr::loadRefused, m_logger,
+            [this](const QString& text) { m_logger->logError(text); });
 }
 
 void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives)
