@@ -55,6 +55,7 @@ class Vdcp:
     def __init__(self, line, where: str):
         self.line = line
         self.where = where
+        self.errors_seen = bytearray(3)
 
     def exchange(self, framed: bytes) -> vdcp.Answer:
         self.line.send(framed)
@@ -93,13 +94,15 @@ class Vdcp:
 
     def watch(self, done: Callable[[int, Optional[tuple]], bool], what: str, time_type: Optional[int] = None) -> Tuple[int, bytearray]:
         """Polls the status (and a position) until done(state, position);
-        returns the state and every error bit seen meanwhile. Fails when
-        neither changes for STATE_STALL_SECONDS."""
+        returns the state and every error bit seen meanwhile, which done may
+        read as self.errors_seen. Fails when neither changes for
+        STATE_STALL_SECONDS."""
         errors = bytearray(3)
         last, since = None, time.monotonic()
         while True:
             state, _, error_bytes = self.status()
             errors = bytearray(a | b for a, b in zip(errors, error_bytes))
+            self.errors_seen = errors
             position = self.position(time_type) if time_type is not None else None
             if done(state, position):
                 return state, errors
@@ -210,12 +213,14 @@ def check_record(checks: Checks, line: Vdcp) -> Optional[str]:
         _, _, errors = line.status()
         check("RECORD INIT of an ID that exists sets error byte 1 bit 04", error_set(errors, vdcp.ERROR_ID_EXISTS), f"errors {errors.hex(' ')}")
 
-        # A path for an ID records nothing.
+        # A path for an ID is refused as it arrives, and the RECORD after it records nothing.
+        line.status()  # clears the error bytes
         line.acknowledged(check, "RECORD INIT of a path", vdcp.RECORD_INIT, vdcp.standard_id("x/../y"))
-        line.watch(lambda state, _: bool(state & vdcp.STATE_CUE_COMPLETE), "RECORD INIT of a path to be taken (state bit 80)")
+        state, errors = line.watch(lambda *_: any(line.errors_seen), "RECORD INIT of a path to be carried out (an error bit)")
+        check("RECORD INIT of a path sets error byte 0 bit 08 and cues nothing", error_set(errors, vdcp.ERROR_PORT_FAILED) and not state & vdcp.STATE_CUE_COMPLETE, f"state {state:02x}, errors {errors.hex(' ')}")
         line.acknowledged(check, "RECORD after it", vdcp.RECORD)
-        state, errors = line.watch(lambda state, _: not state & vdcp.STATE_CUE_COMPLETE, "RECORD to be carried out (state bit 80 clear)")
-        check("RECORD of a path sets error byte 0 bit 08 and does not record", error_set(errors, vdcp.ERROR_PORT_FAILED) and not state & vdcp.STATE_RUNNING, f"state {state:02x}, errors {errors.hex(' ')}")
+        state, errors = line.watch(lambda *_: any(line.errors_seen), "RECORD without a cued record to be carried out (an error bit)")
+        check("RECORD after a refused RECORD INIT does not record", not state & vdcp.STATE_RUNNING, f"state {state:02x}, errors {errors.hex(' ')}")
         return take
     return None
 
