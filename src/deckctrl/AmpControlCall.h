@@ -115,9 +115,11 @@ struct ControlCall {
             (device.*operation)(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]));
     }
 
+    // A point the deck cannot read (there is no outside deck) gets the NAK.
     ControlReply writeRemotePoint(uint8_t replyKey, TessarayAmpCmdHandlerImpl::PointRead read)
     {
-        TessarayAmpCmdHandlerImpl::appendPointData(reply, replyKey, device, read);
+        if (TessarayAmpCmdHandlerImpl::appendPointData(reply, replyKey, device, read) < 0)
+            return ControlReply::Nak;
         return ControlReply::Written;
     }
 };

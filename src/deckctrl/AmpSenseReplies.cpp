@@ -189,13 +189,16 @@ bool TessarayAmpCmdHandlerImpl::isSenseCommand(int key)
     return senseRows().count(key) != 0;
 }
 
-void TessarayAmpCmdHandlerImpl::appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2, TessarayAmpDevice& device,
-                                                PointRead read)
+int32_t TessarayAmpCmdHandlerImpl::appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2,
+                                                   TessarayAmpDevice& device, PointRead read)
 {
     TessarayTimecodeValue point;
-    (device.*read)(point);
+    const int32_t result = (device.*read)(point);
+    if (result < 0)
+        return result;
     reply.insert(reply.end(), {0x74, cmd2});
     appendTimecode(reply, point);
+    return result;
 }
 
 void TessarayAmpCmdHandlerImpl::processSenseCommand(int key, uint64_t byteCount, const uint8_t* data,

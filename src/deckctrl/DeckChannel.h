@@ -149,4 +149,14 @@ public:
     // Writes the record side's current picture to `device` as PNG; false on a channel without
     // one. Called on the thread that asks for the picture, not only the GUI thread.
     virtual bool saveLivePicture(QIODevice& device) = 0;
+
+    // The outside deck the channel drives as RS-422 master, through its remote deck controller:
+    // none while no master line runs for the channel. Its IN or OUT point as the controller holds
+    // it (a preset sent counts until the deck answers; cleared when none is held), preset or
+    // reset on the deck; and the controller's auto flag, which chooses an IN to OUT record.
+    virtual bool hasRemoteDeck() const = 0;
+    virtual TessarayTimecodeValue remotePoint(bool in) const = 0;
+    virtual void presetRemotePoint(bool in, const TessarayTimecodeValue& point) = 0;
+    virtual void resetRemotePoint(bool in) = 0;
+    virtual void setRemoteAuto(bool on) = 0;
 };

@@ -5,7 +5,9 @@
 #include "playback/TessarayClipState.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/channel/ChannelRemoteDeck.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/record/CaptureRemote.h"
 #include "settings/InsertAudioRoutingModel.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/EditList.h"
@@ -269,7 +271,36 @@ public:
         return output && output->saveThumbnail(&device);
     }
 
+    bool hasRemoteDeck() const override
+    {
+        ChannelRemoteDeck* deck = m_channel.remoteDeck();
+        CaptureRemote* control = deck ? deck->captureRemote() : nullptr;
+        return control && control->hasDeckControlMaster();
+    }
+    TessarayTimecodeValue remotePoint(bool in) const override
+    {
+        ChannelRemoteDeck* deck = m_channel.remoteDeck();
+        return deck ? deck->heldEditPoint(in) : TessarayTimecodeValue{};
+    }
+    void presetRemotePoint(bool in, const TessarayTimecodeValue& point) override
+    {
+        withRemoteDeck([&](ChannelRemoteDeck& deck) { deck.presetEditPoint(in, point); });
+    }
+    void resetRemotePoint(bool in) override
+    {
+        withRemoteDeck([in](ChannelRemoteDeck& deck) { deck.resetEditPoint(in); });
+    }
+    void setRemoteAuto(bool on) override
+    {
+        withRemoteDeck([on](ChannelRemoteDeck& deck) { deck.setAutoOn(on); });
+    }
+
 private:
+    template <typename Action> void withRemoteDeck(Action action) const
+    {
+        if (ChannelRemoteDeck* deck = m_channel.remoteDeck())
+            action(*deck);
+    }
     const RemoteCtrlSettings& remote() const { return *m_channel.channelSettings()->remoteCtrl(); }
     TessarayPlaybackMgr* playbackEngine() const
     {

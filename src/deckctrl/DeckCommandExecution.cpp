@@ -124,6 +124,12 @@ void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
     case FRAME_STEP_FORWARD:
     case FRAME_STEP_REVERSE:
         return cmdFrameStep(cmd);
+    case REMOTE_IN_PRESET:
+    case REMOTE_OUT_PRESET:
+    case REMOTE_IN_FLAG_RESET:
+    case REMOTE_OUT_FLAG_RESET:
+    case SET_REMOTE_AUTO:
+        return cmdRemote(cmd);
     default:
         if (processTransportCmd(cmd))
             return;

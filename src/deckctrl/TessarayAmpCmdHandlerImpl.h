@@ -35,9 +35,10 @@ public:
     // Two lines: the command with its name and data, and the reply cut to 100 characters.
     void logCommandAndResponse(int key, uint64_t byteCount, const uint8_t* data, const std::vector<uint8_t>& reply);
 
-    // 74, `cmd2` and the four timecode bytes of the point that the deck's `read` gives.
+    // 74, `cmd2` and the four timecode bytes of the point that the deck's `read` gives; nothing
+    // when the read fails. The read's result.
     using PointRead = int32_t (TessarayAmpDevice::*)(TessarayTimecodeValue&);
-    static void appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2, TessarayAmpDevice& device, PointRead read);
+    static int32_t appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2, TessarayAmpDevice& device, PointRead read);
 
     // Where this port or connection stands in the deck's lists, and the project settings texts
     // it is receiving (by project name) or still has to send (pieces by project name).

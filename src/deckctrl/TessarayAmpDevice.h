@@ -114,7 +114,8 @@ public:
     virtual int32_t getTimecode(TessarayTimecode& timecode, int source) = 0;
     virtual int32_t commandSpeedSense(uint8_t& speed) = 0;
 
-    // The external deck this channel controls as a master, through the channel's remote controller.
+    // The external deck this channel controls as a master, through the channel's remote controller;
+    // negative while the channel drives none.
     virtual int32_t setRemoteInPreset(const TessarayTimecodeValue& timecode) = 0;
     virtual int32_t setRemoteOutPreset(const TessarayTimecodeValue& timecode) = 0;
     virtual int32_t getRemoteInPoint(TessarayTimecodeValue& timecode) = 0;

@@ -105,6 +105,8 @@ void TessarayCtrlDevice::runQueuedCommands()
         else
             cmd.result = AmpDeviceCmd::kDisabled;
     }
+    if (m_enabled)
+        updateRemoteDeck();
 }
 
 void TessarayCtrlDevice::enable()
@@ -491,49 +493,5 @@ int32_t TessarayCtrlDevice::commandSpeedSense(uint8_t& speed)
 {
     std::lock_guard<TessarayCritSec> hold(m_statusLock);
     speed = m_commandSpeed;
-    return 0;
-}
-
-// The channel's remote controller is not linked to the deck: it behaves as a channel that
-// controls no external deck.
-int32_t TessarayCtrlDevice::setRemoteInPreset(const TessarayTimecodeValue&)
-{
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::setRemoteOutPreset(const TessarayTimecodeValue&)
-{
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::getRemoteInPoint(TessarayTimecodeValue& timecode)
-{
-    timecode = {};
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::getRemoteOutPoint(TessarayTimecodeValue& timecode)
-{
-    timecode = {};
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::remoteInFlagReset()
-{
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::remoteOutFlagReset()
-{
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::setRemoteAutoStatus()
-{
-    return 0;
-}
-
-int32_t TessarayCtrlDevice::clearRemoteAutoStatus()
-{
     return 0;
 }

@@ -164,6 +164,16 @@ private:
     int32_t queueTimecode(int id, const TessarayTimecodeValue& timecode);
     int32_t queueSpeeds(int id, int speed1, int speed2);
     void runQueuedCommands();
+    // The outside deck's commands: refused at once, with a log line, while the channel drives
+    // none; an accepted preset or reset shows in the points read back at once. Takes the queue
+    // lock and the status lock.
+    int32_t queueRemote(AmpDeviceCmd cmd, const char* name);
+    int32_t queueRemote(int id, const char* name, const TessarayTimecodeValue* timecode = nullptr, bool flag = false);
+    int32_t readRemotePoint(bool in, TessarayTimecodeValue& timecode);
+    // What the channel's remote deck controller holds now; under the queue lock, after the
+    // queued commands have run, so that a point just queued is not read back stale.
+    void updateRemoteDeck();
+    void cmdRemote(AmpDeviceCmd& cmd);
     void updateStatus();
     void updatePlaybackStatus();
     void updateCaptureStatus();
@@ -261,6 +271,14 @@ private:
         bool recording = false;
     };
     TransportState m_transportState;
+    // The outside deck as the channel's remote deck controller last showed it; guarded by the
+    // status lock.
+    struct RemoteDeckState {
+        bool present = false;
+        TessarayTimecodeValue in;
+        TessarayTimecodeValue out;
+    };
+    RemoteDeckState m_remoteDeck;
     bool m_autoMode = false;
     std::deque<AmpDeviceCmd> m_queue;
     TessarayCritSec m_queueLock;

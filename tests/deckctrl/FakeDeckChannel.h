@@ -33,6 +33,9 @@ public:
         // The play page has nothing to play: switching to it leaves the page as it was.
         bool nothingToPlay = false;
         std::shared_ptr<TessarayPlaylist> cued;
+        // A master line drives an outside deck; the points its remote deck controller holds.
+        bool remoteDeck = false;
+        TessarayTimecodeValue remotePoints[2] = {}; // IN, OUT
         // Run while the player unloads, to see what the deck shows meanwhile.
         std::function<void()> whileUnloading;
         std::vector<std::string> calls;
@@ -152,6 +155,21 @@ public:
         device.write(m_scene.livePicture.data(), qint64(m_scene.livePicture.size()));
         return true;
     }
+
+    bool hasRemoteDeck() const override { return m_scene.remoteDeck; }
+    TessarayTimecodeValue remotePoint(bool in) const override { return m_scene.remotePoints[in ? 0 : 1]; }
+    void presetRemotePoint(bool in, const TessarayTimecodeValue& point) override
+    {
+        m_scene.remotePoints[in ? 0 : 1] = point;
+        note(std::string(in ? "presetRemotePoint(in, " : "presetRemotePoint(out, ") +
+             TessarayTimecode(point, 25).toString() + ")");
+    }
+    void resetRemotePoint(bool in) override
+    {
+        m_scene.remotePoints[in ? 0 : 1] = {};
+        note(in ? "resetRemotePoint(in)" : "resetRemotePoint(out)");
+    }
+    void setRemoteAuto(bool on) override { note(on ? "setRemoteAuto(on)" : "setRemoteAuto(off)"); }
 
 private:
     void note(std::string call) { m_scene.calls.push_back(std::move(call)); }

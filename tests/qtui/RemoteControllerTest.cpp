@@ -1,7 +1,8 @@
 // The remote deck controller over a fake deck-control master at 25 frames per second: the
 // deck's status bits as properties and lamps, the commands its slots send, the IN lead and the
 // OUT point as the deck plays (across midnight too), edit-list ranges one after another, the
-// deck's audio channels, and reports from the master's thread that wait for the interface thread.
+// deck's audio channels, reports from the master's thread that wait for the interface thread, and
+// the AMP commands for the deck arriving through the channel's emulated deck.
 
 #include "RemoteDeckFake.h"
 
@@ -10,6 +11,8 @@
 #include "../support/TempFolder.h"
 #include "GuiTestSupport.h"
 
+#include "deckctrl/TessarayAmpCmdHandlerImpl.h"
+#include "deckctrl/TessarayCtrlDevice.h"
 #include "deckctrl/TessarayDeckCtrlMasterCallback.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/remote/DeckStatusModel.h"
@@ -29,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -500,4 +504,43 @@ TEST(RemoteControllerTest, TheLogNamesTheDecksStatusBitsAndItsPoints)
     EXPECT_NE(text.find("RemoteController 0: Remote status = [STBY OFF, PLAY, FWD, SYNC]"), std::string::npos) << text;
     EXPECT_NE(text.find("RemoteController 0: Remote deck OUT TIMECODE set to 01:00:30:00"), std::string::npos) << text;
     EXPECT_NE(text.find("RemoteController 0: Remote deck OUT TIMECODE cleared"), std::string::npos) << text;
+}
+
+TEST(RemoteControllerTest, AmpCommandsForTheDeckArriveThroughTheChannelsEmulatedDeck)
+{
+    RemoteRig rig;
+    rig.channel->setRemoteDeck(rig.remote);
+    TessarayCtrlDevice device(rig.channel.get(), nullptr, TessarayCtrlDevice::TcpInterface);
+    device.enable();
+    TessarayAmpCmdHandlerImpl handler(device);
+    const auto send = [&handler](std::vector<uint8_t> command) {
+        std::vector<uint8_t> reply;
+        const std::vector<uint8_t> data(command.begin() + 2, command.end());
+        handler.handleCommand(command[0] << 8 | command[1], data.size(), data.empty() ? nullptr : data.data(), reply);
+        return reply;
+    };
+    const std::vector<uint8_t> ack = {0x10, 0x01};
+    const std::vector<uint8_t> nak = {0x11, 0x12, 0x01};
+
+    device.tick();
+    EXPECT_EQ(send({0x80, 0x10, 0x05, 0x04, 0x03, 0x02}), nak) << "no master runs yet";
+    EXPECT_EQ(send({0x80, 0x17}), nak);
+
+    rig.start();
+    device.tick();
+    rig.deck->sent.clear();
+    QSignalSpy autoChanged(rig.remote, &RemoteController::autoStatusChanged);
+    EXPECT_EQ(send({0x80, 0x10, 0x05, 0x04, 0x03, 0x02}), ack);
+    EXPECT_EQ(send({0x80, 0x13}), ack);
+    EXPECT_EQ(send({0x80, 0x17}), ack);
+    EXPECT_EQ(send({0x80, 0x17}), ack);
+    device.tick();
+    EXPECT_EQ(rig.deck->sent, (QStringList{"4414 02:03:04:05", "4021"}));
+    EXPECT_EQ(send({0x80, 0x14}), (std::vector<uint8_t>{0x74, 0x15, 0x05, 0x04, 0x03, 0x02}));
+    EXPECT_EQ(send({0x80, 0x15}), (std::vector<uint8_t>{0x74, 0x16, 0, 0, 0, 0}));
+    EXPECT_TRUE(rig.remote->autoOn());
+    EXPECT_EQ(autoChanged.count(), 1) << "only a change is signalled";
+    EXPECT_EQ(send({0x80, 0x16}), ack);
+    device.tick();
+    EXPECT_FALSE(rig.remote->autoOn());
 }

@@ -6,6 +6,8 @@
 // channel's (it drives the deck-control master, whose library builds on the channel's), so the
 // channel only holds it through this face.
 
+#include "utils/TessarayTimecode.h"
+
 class CaptureRemote;
 class QObject;
 class TessarayDeckCtrlMasterCallback;
@@ -19,4 +21,12 @@ public:
     virtual TessarayDeckCtrlMasterCallback* masterCallback() = 0;
     // Clears the deck's audio in and out and its in and out points, when a master drives it.
     virtual void resetEditPoints() = 0;
+
+    // The deck's IN or OUT point, for the channel's emulated deck: preset or reset on the deck
+    // (nothing while no master drives it), and the value held, cleared while none is.
+    virtual void presetEditPoint(bool in, const TessarayTimecodeValue& value) = 0;
+    virtual void resetEditPoint(bool in) = 0;
+    virtual TessarayTimecodeValue heldEditPoint(bool in) const = 0;
+    // The auto flag, which makes the operator's record an IN to OUT record of the deck.
+    virtual void setAutoOn(bool on) = 0;
 };

@@ -393,6 +393,20 @@ void RemoteController::resetEditPoints()
     clearOutTC();
 }
 
+void RemoteController::presetEditPoint(bool in, const TessarayTimecodeValue& value)
+{
+    presetPoint(in ? Point::In : Point::Out, value);
+}
+
+void RemoteController::resetEditPoint(bool in) { in ? clearInTC() : clearOutTC(); }
+
+TessarayTimecodeValue RemoteController::heldEditPoint(bool in) const
+{
+    if (!m_master || !(in ? inPointHeld() : outPointHeld()))
+        return {};
+    return in ? inPoint() : outPoint();
+}
+
 void RemoteController::rewind() { send(key::Rewind); }
 
 void RemoteController::stop()

@@ -97,6 +97,9 @@ public:
     CaptureRemote* captureRemote() override { return this; }
     TessarayDeckCtrlMasterCallback* masterCallback() override;
     void resetEditPoints() override;
+    void presetEditPoint(bool in, const TessarayTimecodeValue& value) override;
+    void resetEditPoint(bool in) override;
+    TessarayTimecodeValue heldEditPoint(bool in) const override;
 
     // CaptureRemote
     bool startInsert(bool previewOnly) override;
@@ -134,7 +137,7 @@ public:
     bool recording() const;
     bool recordPending() const;
     bool autoOn() const { return m_autoOn; }
-    void setAutoOn(bool on);
+    void setAutoOn(bool on) override;
     bool remoteAutoOn() const;
     void setRemoteAutoOn(bool on);
     bool reviewing() const;
