@@ -338,6 +338,29 @@ TEST_F(PlaylistManagerTest, TheScanBringsTheRowsInLineWithThePlaylistFiles)
     EXPECT_EQ(playlists.processMode(), PlaylistManager::noProcess);
 }
 
+// A scan from the drive's root leaves the tab showing what it found: the root's playlists and
+// the folders that now hold playlists, not the empty folder it forgot, without the operator
+// opening a folder first.
+TEST_F(PlaylistManagerTest, AScanAtTheDriveRootShowsTheFoldersAndPlaylistsItFound)
+{
+    TYDbPlaylistInfo found;
+    found.frame_rate = 2;
+    fs::create_directories(folder / "found");
+    for (const char* name : {"top", "found/deep"}) {
+        found.name = fs::path(name).filename();
+        ASSERT_EQ(writePlaylistXMLFile(folder / (std::string(name) + ".cpl"), found, {}, {}), TSY_OK);
+    }
+    view.upOneLevel();
+    ASSERT_TRUE(view.isCurrentPathDriveRoot());
+    ASSERT_EQ(listed(), std::vector<std::string>{});
+    playlists.scanForPlaylists();
+    waitForTask();
+    EXPECT_EQ(sqlite("select name from playlists order by name"), "deep\ntop\n");
+    EXPECT_EQ(listed(), std::vector<std::string>{"top"});
+    EXPECT_EQ(roleTexts(*qobject_cast<QAbstractItemModel*>(view.pathModel()), ListRole::Name),
+              std::vector<std::string>{"found"});
+}
+
 TEST_F(PlaylistManagerTest, TheLayoutChoiceIsStored)
 {
     QSignalSpy changed{&view, &PlaylistsView::isListViewChanged};
