@@ -143,6 +143,35 @@ TEST_F(PlaylistManagerTest, ThreeSelectedTakesBecomeAPlaylistFileAndItsRow)
     EXPECT_EQ(tabRequests, 1);
 }
 
+// "new from selected takes" sits on the playlists tab, which does not show the takes: it makes
+// the playlist at the takes' own rate, whatever the channel plays, or says why it cannot.
+TEST_F(PlaylistManagerTest, NewFromSelectedTakesMakesThePlaylistOrSaysWhyNot)
+{
+    QSignalSpy said{&popups, &PopupNotifier::popupChanged};
+    browser.selected = {};
+    EXPECT_FALSE(manager.prepareToAddSelectedToPlaylist());
+    EXPECT_EQ(popupText(), "No takes are selected");
+    manager.newPlaylistFromSelected("C:\\clips\\none.cpl");
+    EXPECT_EQ(said.count(), 2);
+
+    std::ofstream(folder / "clips/broken.mov") << "no movie";
+    TYDbTakeInfo broken = movie("fine.mov", 2);
+    broken.id = 0;
+    broken.name = "broken.mov";
+    ASSERT_TRUE(db.saveTake(broken, false));
+    browser.selected = {movie("a.mov", 2), broken};
+    EXPECT_FALSE(manager.prepareToAddSelectedToPlaylist());
+    EXPECT_EQ(popupText(), "Clip broken.mov cannot be opened");
+    EXPECT_EQ(said.count(), 3);
+
+    browser.selected = {movie("b.mov", 3, 50), movie("c.mov", 4, 50)};
+    ASSERT_TRUE(manager.prepareToAddSelectedToPlaylist());
+    manager.newPlaylistFromSelected("C:\\clips\\fifty.cpl");
+    EXPECT_EQ(said.count(), 3);
+    EXPECT_EQ(sqlite("select name, fps, duration from playlists"), "fifty|5|7\n");
+    EXPECT_EQ(tabRequests, 1);
+}
+
 TEST_F(PlaylistManagerTest, ANewPlaylistLeavesNoRowWithoutItsFileAndNoFileOutsideItsDrive)
 {
     browser.selected = {movie("a.mov", 3)};
