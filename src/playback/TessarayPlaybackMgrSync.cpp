@@ -294,8 +294,13 @@ TessarayResult TessarayPlaybackMgr::schedPlay(SchedPlayOptions options)
     // unload in progress stays one, or the tick that ends it would never come.
     const int32_t state = m_state.load();
     const bool clipEnd = (m_endOfClipMode == 0 && lastScheduled) || (m_endOfClipMode == 1 && clipChanged);
-    if (((!m_playJustStarted && clipEnd) || endOfPlaylist) && state != StatePaused && state != StateUnloadReqPending)
+    if (((!m_playJustStarted && clipEnd) || endOfPlaylist) && state != StatePaused && state != StateUnloadReqPending) {
+        // A stop at the next clip stops on the frame of it just shown: the pause holds that frame
+        // and play goes on from it, where the clip's read-ahead would leave it one frame in.
+        if (m_endOfClipMode == 1 && clipChanged && got)
+            m_playlist->cueCurrentClipAtFrame(uint32_t(frame.frameId()));
         setState(StatePaused);
+    }
     return result;
 }
 

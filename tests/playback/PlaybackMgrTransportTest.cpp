@@ -99,11 +99,15 @@ const TransportCase kCases[] = {
          return then(seen, rig.ticks(10));
      },
      "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0 1:1 2:0 2:1 2:2*3"},
-    {"EndOfClipModeOnePausesAtTheNextClip", {3, 3},
+    {"EndOfClipModeOnePausesOnTheNextClipsFirstFrameAndPlaysOnFromIt", {3, 3},
      [](PlaybackRig& rig) {
-         const std::string seen = loadAndPlay(rig);
-         return then(seen, rig.ticks(6));
-     }, "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0 1:1*2"},
+         std::string seen = loadAndPlay(rig);
+         seen = then(seen, rig.ticks(6));
+         EXPECT_EQ(rig.manager.getState(), TessarayPlaybackMgr::StatePaused);
+         rig.manager.play();
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(4));
+     }, "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0*3 | 1:0*10 | 1:0 1:1 1:2*2"},
     {"DoubleSpeedAndReverse", {40},
      [](PlaybackRig& rig) {
          EXPECT_TRUE(rig.load());

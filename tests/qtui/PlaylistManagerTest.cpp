@@ -143,6 +143,35 @@ TEST_F(PlaylistManagerTest, ThreeSelectedTakesBecomeAPlaylistFileAndItsRow)
     EXPECT_EQ(tabRequests, 1);
 }
 
+// "new from selected takes" sits on the playlists tab, which does not show the takes: it makes
+// the playlist at the takes' own rate, whatever the channel plays, or says why it cannot.
+TEST_F(PlaylistManagerTest, NewFromSelectedTakesMakesThePlaylistOrSaysWhyNot)
+{
+    QSignalSpy said{&popups, &PopupNotifier::popupChanged};
+    browser.selected = {};
+    EXPECT_FALSE(manager.prepareToAddSelectedToPlaylist());
+    EXPECT_EQ(popupText(), "No takes are selected");
+    manager.newPlaylistFromSelected("C:\\clips\\none.cpl");
+    EXPECT_EQ(said.count(), 2);
+
+    std::ofstream(folder / "clips/broken.mov") << "no movie";
+    TYDbTakeInfo broken = movie("fine.mov", 2);
+    broken.id = 0;
+    broken.name = "broken.mov";
+    ASSERT_TRUE(db.saveTake(broken, false));
+    browser.selected = {movie("a.mov", 2), broken};
+    EXPECT_FALSE(manager.prepareToAddSelectedToPlaylist());
+    EXPECT_EQ(popupText(), "Clip broken.mov cannot be opened");
+    EXPECT_EQ(said.count(), 3);
+
+    browser.selected = {movie("b.mov", 3, 50), movie("c.mov", 4, 50)};
+    ASSERT_TRUE(manager.prepareToAddSelectedToPlaylist());
+    manager.newPlaylistFromSelected("C:\\clips\\fifty.cpl");
+    EXPECT_EQ(said.count(), 3);
+    EXPECT_EQ(sqlite("select name, fps, duration from playlists"), "fifty|5|7\n");
+    EXPECT_EQ(tabRequests, 1);
+}
+
 TEST_F(PlaylistManagerTest, ANewPlaylistLeavesNoRowWithoutItsFileAndNoFileOutsideItsDrive)
 {
     browser.selected = {movie("a.mov", 3)};
@@ -336,6 +365,29 @@ TEST_F(PlaylistManagerTest, TheScanBringsTheRowsInLineWithThePlaylistFiles)
     view.setCurrentPathId(0);
     playlists.scanForPlaylists();
     EXPECT_EQ(playlists.processMode(), PlaylistManager::noProcess);
+}
+
+// A scan from the drive's root leaves the tab showing what it found: the root's playlists and
+// the folders that now hold playlists, not the empty folder it forgot, without the operator
+// opening a folder first.
+TEST_F(PlaylistManagerTest, AScanAtTheDriveRootShowsTheFoldersAndPlaylistsItFound)
+{
+    TYDbPlaylistInfo found;
+    found.frame_rate = 2;
+    fs::create_directories(folder / "found");
+    for (const char* name : {"top", "found/deep"}) {
+        found.name = fs::path(name).filename();
+        ASSERT_EQ(writePlaylistXMLFile(folder / (std::string(name) + ".cpl"), found, {}, {}), TSY_OK);
+    }
+    view.upOneLevel();
+    ASSERT_TRUE(view.isCurrentPathDriveRoot());
+    ASSERT_EQ(listed(), std::vector<std::string>{});
+    playlists.scanForPlaylists();
+    waitForTask();
+    EXPECT_EQ(sqlite("select name from playlists order by name"), "deep\ntop\n");
+    EXPECT_EQ(listed(), std::vector<std::string>{"top"});
+    EXPECT_EQ(roleTexts(*qobject_cast<QAbstractItemModel*>(view.pathModel()), ListRole::Name),
+              std::vector<std::string>{"found"});
 }
 
 TEST_F(PlaylistManagerTest, TheLayoutChoiceIsStored)

@@ -77,8 +77,10 @@ void ClipManager::newPlaylistFromSelected(QString fullPath)
         return;
     }
     const std::vector<TYDbTakeInfo> takes = m_browser ? m_browser->selectedTakes() : std::vector<TYDbTakeInfo>{};
-    if (takes.empty())
+    if (takes.empty()) {
+        post(PopupBox::TYPE_ERROR, tr("No takes are selected"));
         return;
+    }
     if (!haveSameOutputSettings(takes)) {
         post(PopupBox::TYPE_ERROR, tr("Clips have different output settings"));
         return;
@@ -98,8 +100,11 @@ void ClipManager::newPlaylistFromSelected(QString fullPath)
     const std::string letter = getDriveLetter(path);
     const TYInt64 driveId = letter.empty() ? 0 : m_db->getDriveId(letter[0]);
     record.path_id = driveId ? m_db->addPath(path, driveId) : 0;
-    if (record.path_id && !m_db->addPlaylist(record))
+    if (record.path_id && !m_db->addPlaylist(record)) {
+        TSY_LOG("[Ch%d] %s: Cannot store playlist %s\n", m_channel, kMethod, name.c_str());
+        post(PopupBox::TYPE_ERROR, tr("Could not create the playlist %1").arg(QString::fromStdString(name)));
         return;
+    }
     // Without a folder row the file is still written; the database learns of it from a scan.
     if (writePlaylistXMLFile(nativePath(path), record, clips, {}) != TSY_OK) {
         TSY_LOG("[Ch%d] %s: Could not create a .cpl file for the playlist %s\n", m_channel, kMethod, path.c_str());

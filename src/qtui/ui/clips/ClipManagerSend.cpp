@@ -61,12 +61,14 @@ bool ClipManager::openReaders(Readers& readers)
 {
     for (TYDbTakeInfo& take : m_selection) {
         std::string folder;
-        if (!m_db->getPathFullName(take.path_id, folder) || !staysOnDrive(folder + take.name))
+        const bool known = m_db->getPathFullName(take.path_id, folder) && staysOnDrive(folder + take.name);
+        const ReaderMatch match = known ? MediaReaderFactory::instance().findAppropriateReader(
+                                                  TessarayFileMgr::getFullPath(folder + take.name), take.wrapper)
+                                        : ReaderMatch{};
+        if (!match.reader) {
+            post(PopupBox::TYPE_ERROR, tr("Clip %1 cannot be opened").arg(QString::fromStdString(take.name)));
             return false;
-        const ReaderMatch match = MediaReaderFactory::instance().findAppropriateReader(
-            TessarayFileMgr::getFullPath(folder + take.name), take.wrapper);
-        if (!match.reader)
-            return false;
+        }
         TessarayMediaFileReader& reader = *match.reader;
         take.pixelFormat = reader.getPixelFormat();
         take.resolution = reader.getResolution();
@@ -111,6 +113,12 @@ bool ClipManager::sendFrom(TakeSource source, int mode)
     if (!m_browser)
         return false;
     m_selection = source == TakeSource::Selected ? m_browser->selectedTakes() : m_browser->allTakes();
+    // A button of a page that does not show the takes can be pressed with none selected.
+    if (m_selection.empty()) {
+        post(PopupBox::TYPE_ERROR, source == TakeSource::Selected ? tr("No takes are selected")
+                                                                  : tr("This folder holds no takes"));
+        return false;
+    }
     return checkTakeFilesExist() && sendSelectedTakes(mode);
 }
 

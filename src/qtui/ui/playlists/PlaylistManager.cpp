@@ -217,6 +217,9 @@ void PlaylistManager::scanForPlaylists()
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, scanner, &ProgressReporter::cancel);
     connect(scanner, &ProgressReporter::finished, this, &PlaylistManager::resetProcessProgress);
+    // The folders the scan made or forgot reach the tab's lists only through the channel's
+    // relay; the tab reads its folder anew at the end, so it shows what the scan found.
+    connect(scanner, &ProgressReporter::finished, m_view, &PlaylistsView::update);
     m_tasks.start(scanner);
 }
 
