@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -78,14 +79,17 @@ protected:
         main.view->screen()->grabWindow(main.view->winId()).save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
     }
 
-    // Whether the whole of the item shows in the window, unscrolled, and as wide as its content
-    // (a button's caption, a switch's text) asks, so that nothing of it is cut.
+    // Whether the whole of every shown item of that name (one at least) shows in the window,
+    // unscrolled, as wide as its content (a button's caption, a switch's text) asks, so that
+    // nothing of it is cut.
     bool shownWhole(const QString& name) const
     {
-        const QQuickItem* item = main.item(name);
-        return item && item->width() >= item->implicitWidth() &&
-               QRectF(QPointF(), main.view->size())
-                   .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        const QRectF window(QPointF(), main.view->size());
+        const QList<QQuickItem*> items = main.shown([&](QQuickItem* item) { return item->objectName() == name; });
+        return !items.isEmpty() && std::all_of(items.begin(), items.end(), [&](const QQuickItem* item) {
+            return item->width() >= item->implicitWidth() &&
+                   window.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        });
     }
 
     MainPageView main;
