@@ -105,7 +105,10 @@ Frame {
             }
             PageButton {
                 objectName: "recordButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: Theme.stripButtonMinimumWidth
                 Layout.preferredWidth: Theme.stripButtonWidth
+                Layout.maximumWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
                 enabled: strip.capture !== null && !strip.recording && !strip.inserting
                 text: qsTr("REC")
@@ -113,7 +116,10 @@ Frame {
             }
             PageButton {
                 objectName: "stopButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: Theme.stripButtonMinimumWidth
                 Layout.preferredWidth: Theme.stripButtonWidth
+                Layout.maximumWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
                 enabled: strip.recording || strip.inserting
                 text: qsTr("STOP")
@@ -127,7 +133,10 @@ Frame {
             }
             PageButton {
                 objectName: "playPageButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: Theme.stripButtonMinimumWidth
                 Layout.preferredWidth: Theme.stripButtonWidth
+                Layout.maximumWidth: Theme.stripButtonWidth
                 visible: strip.channel !== null && strip.channel.playback !== null
                 // No view switching while an insert runs.
                 enabled: !strip.recording && !strip.inserting
@@ -139,7 +148,10 @@ Frame {
             }
             PageButton {
                 objectName: "remoteDeckButton"
+                Layout.fillWidth: true
+                Layout.minimumWidth: Theme.stripButtonMinimumWidth
                 Layout.preferredWidth: Theme.stripButtonWidth
+                Layout.maximumWidth: Theme.stripButtonWidth
                 // Only a channel that drives an external deck (RS-422 master) has one to show.
                 visible: strip.channel !== null && strip.channel.remote !== null
                          && strip.channel.channelSettings.remoteCtrl.rs422ModeInt === 1

@@ -32,19 +32,41 @@ RowLayout {
         font.pixelSize: Theme.largePixelSize
     }
 
-    Repeater {
-        model: header.tabs
+    // As many tabs to a row as show the widest caption whole beside the way back; the others
+    // wrap onto rows below, so that no tab is cut and the way back stays in the window.
+    GridLayout {
+        id: tabRows
+        Layout.fillWidth: true
+        columnSpacing: header.spacing
+        rowSpacing: header.spacing
+        columns: Math.max(1, Math.min(tabButtons.count,
+                                      Math.floor((header.width - backButton.width - header.spacing) / (widestTab + columnSpacing))))
 
-        PageButton {
-            objectName: "tab" + index
-            Layout.fillWidth: true
-            Layout.maximumWidth: Theme.buttonWidth + 40
-            Layout.preferredHeight: Theme.buttonHeight
-            // A button takes "&" for the mark of a shortcut key; the titles mean the sign.
-            text: model.tab.title.replace(/&/g, "&&")
-            checked: index === header.currentIndex
-            enabled: header.hasPage(index)
-            onClicked: header.tabChosen(index)
+        readonly property real widestTab: {
+            let widest = 0
+            for (let i = 0; i < tabButtons.count; ++i) {
+                const button = tabButtons.itemAt(i)
+                if (button)
+                    widest = Math.max(widest, button.implicitWidth)
+            }
+            return widest
+        }
+
+        Repeater {
+            id: tabButtons
+            model: header.tabs
+
+            PageButton {
+                objectName: "tab" + index
+                Layout.fillWidth: true
+                Layout.maximumWidth: Theme.buttonWidth + 40
+                Layout.preferredHeight: Theme.buttonHeight
+                // A button takes "&" for the mark of a shortcut key; the titles mean the sign.
+                text: model.tab.title.replace(/&/g, "&&")
+                checked: index === header.currentIndex
+                enabled: header.hasPage(index)
+                onClicked: header.tabChosen(index)
+            }
         }
     }
 
@@ -53,6 +75,7 @@ RowLayout {
     }
 
     PageButton {
+        id: backButton
         objectName: "backButton"
         Layout.preferredHeight: Theme.buttonHeight
         Layout.preferredWidth: Theme.buttonWidth

@@ -70,9 +70,11 @@ QtObject {
     readonly property int takeCellWidth: 176
     readonly property int takeCellHeight: 184
     // A channel strip's row: it holds the take's file name beside the times and buttons in a
-    // window 1024 pixels wide.
+    // window 1024 pixels wide; its buttons narrow down to the least width where the row holds
+    // one more (the deck's).
     readonly property int stripSpacing: 6
     readonly property int stripButtonWidth: 64
+    readonly property int stripButtonMinimumWidth: 52
     readonly property int stripLogButtonWidth: 88
     // The audio routing page: one input channel's column (its source button, and its meter
     // beside its fader), narrow enough for the 16 pairs in a window 1024 pixels wide, and the

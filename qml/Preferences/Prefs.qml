@@ -96,12 +96,15 @@ Item {
                         text: page.settings ? page.settings.recTCOffset : ""
                         onEditingFinished: page.settings.recTCOffset = text
                     }
-                    SettingSwitch {
-                        objectName: "prefsRecTCOffsetNegativeSwitch"
-                        text: qsTr("minus")
-                        on: page.settings !== null && page.settings.recTCOffsetNegative
-                        onSwitched: page.settings.recTCOffsetNegative = wanted
-                    }
+                }
+                // The offset's sign under it, so that this column leaves the program's its room.
+                SettingSwitch {
+                    objectName: "prefsRecTCOffsetNegativeSwitch"
+                    Layout.row: 6
+                    Layout.column: 1
+                    text: qsTr("minus")
+                    on: page.settings !== null && page.settings.recTCOffsetNegative
+                    onSwitched: page.settings.recTCOffsetNegative = wanted
                 }
                 SettingLabel { text: qsTr("input range") }
                 SettingChoice {
@@ -260,8 +263,9 @@ Item {
                     }
                 }
 
-                // The program window's cursor and frame, kept apart from the other preferences,
-                // in this column, where the page has room to show them.
+                // The program window's cursor, frame and tooltips, and the reset of every
+                // preference, kept apart from the program's other preferences, in this column,
+                // where the page has room to show them.
                 Row {
                     Layout.topMargin: 8
                     spacing: Theme.settingSpacing
@@ -290,21 +294,38 @@ Item {
                                                 })
                         }
                     }
+                    SettingSwitch {
+                        objectName: "prefsTooltipsSwitch"
+                        text: qsTr("tooltips")
+                        on: ui.showTooltips
+                        onSwitched: ui.showTooltips = wanted
+                    }
+                }
+                PageButton {
+                    objectName: "prefsResetButton"
+                    Layout.preferredWidth: Theme.buttonWidth
+                    Layout.preferredHeight: Theme.buttonHeight
+                    enabled: page.prefs !== null
+                    text: qsTr("reset all")
+                    onClicked: resetQuestion.ask(qsTr("Reset every preference to its default and restart the program?"),
+                                                 function() {
+                                                     page.prefs.resetAllToDefaults()
+                                                     ui.restart()
+                                                 })
                 }
             }
 
-            GridLayout {
+            // The program's own preferences, one to a row: the window leaves this column room
+            // for no more.
+            ColumnLayout {
                 Layout.alignment: Qt.AlignTop
-                columns: 2
-                columnSpacing: Theme.settingSpacing
-                rowSpacing: 4
+                spacing: 4
 
                 SettingChoice {
                     objectName: "prefsSignalLossList"
                     // One above the other: the screen's width leaves this column no room for three.
                     rowWidth: Theme.buttonWidth
                     valueRole: "value"
-                    Layout.columnSpan: 2
                     enabled: page.prefs !== null
                     title: qsTr("on signal loss")
                     model: ListModel {
@@ -378,25 +399,6 @@ Item {
                     text: qsTr("old drive map")
                     on: page.prefs !== null && page.prefs.oldVjDriveMapping
                     onSwitched: page.prefs.oldVjDriveMapping = wanted
-                }
-                SettingSwitch {
-                    objectName: "prefsTooltipsSwitch"
-                    text: qsTr("tooltips")
-                    on: ui.showTooltips
-                    onSwitched: ui.showTooltips = wanted
-                }
-                PageButton {
-                    objectName: "prefsResetButton"
-                    Layout.columnSpan: 2
-                    Layout.preferredWidth: Theme.buttonWidth
-                    Layout.preferredHeight: Theme.buttonHeight
-                    enabled: page.prefs !== null
-                    text: qsTr("reset all")
-                    onClicked: resetQuestion.ask(qsTr("Reset every preference to its default and restart the program?"),
-                                                 function() {
-                                                     page.prefs.resetAllToDefaults()
-                                                     ui.restart()
-                                                 })
                 }
             }
         }

@@ -20,6 +20,8 @@ struct MainPageView {
     bool load(QObject& ui)
     {
         view = std::make_unique<QQuickView>();
+        // As the program shows it: the page takes the window's size.
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->rootContext()->setContextProperty("translator", &translator);
         view->rootContext()->setContextProperty("ui", &ui);
         view->setSource(QUrl("qrc:/qml/main.qml"));

@@ -2,7 +2,7 @@
 // each shows its page by name, every tab of the tabbed setup pages shows its own page, and not
 // one QML warning is given on the way, on both channels' setup pages. The window has the size
 // of the touch screen. With TSY_PAGE_SHOTS naming a folder, a picture of each page and tab is
-// saved there, named after it.
+// saved there, named after it. The controls of the crowded pages lie inside that window.
 
 #include "MainPageView.h"
 #include "SystemChannelsRig.h"
@@ -19,12 +19,16 @@
 #include "settings/ProjectSettings.h"
 
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,19 @@ protected:
             return;
         main.view->grabWindow(); // lays the page out at the window's size first
         main.view->screen()->grabWindow(main.view->winId()).save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+
+    // Whether the whole of every shown item of that name (one at least) shows in the window,
+    // unscrolled, as wide as its content (a button's caption, a switch's text) asks, so that
+    // nothing of it is cut.
+    bool shownWhole(const QString& name) const
+    {
+        const QRectF window(QPointF(), main.view->size());
+        const QList<QQuickItem*> items = main.shown([&](QQuickItem* item) { return item->objectName() == name; });
+        return !items.isEmpty() && std::all_of(items.begin(), items.end(), [&](const QQuickItem* item) {
+            return item->width() >= item->implicitWidth() &&
+                   window.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        });
     }
 
     MainPageView main;
@@ -155,6 +172,52 @@ TEST_F(SetupPagesWalkTest, EveryPageAndTabOpensByNameWithoutAWarning)
         closePages();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+// The program's window on an X display shows the controls' captions in the platform's font,
+// which is smaller than the offscreen platform's: the pages are laid out in it.
+TEST_F(SetupPagesWalkTest, TheControlsOfTheCrowdedPagesLieInsideTheWindow)
+{
+    const QFont offscreenFont = QGuiApplication::font();
+    QGuiApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    WarningCatcher warnings;
+    ui.push(ui.channelView());
+    ASSERT_TRUE(main.load(ui));
+    main.view->resize(1025, 600);
+
+    const struct {
+        const char* page;
+        std::function<void(UIManager&)> open;
+        const char* tabPage; // the tab of the page that shows the controls; none when null
+        std::initializer_list<const char*> controls;
+    } rows[] = {
+        {"PreferencesView", [](UIManager& u) { u.switchToPreferencesView(0); }, "Prefs",
+         {"prefsRecTCOffsetNegativeSwitch", "prefsPlaylistPlayList", "prefsTooltipsSwitch", "prefsResetButton",
+          "prefsSignalLossList", "prefsSafeModeSwitch", "prefsWindowsDriveMappingSwitch", "backButton"}},
+        {"ProjectManagerView", [](UIManager& u) { u.projectManagerView()->open(0); }, nullptr,
+         {"tab0", "tab1", "tab7", "tab8", "backButton", "copyProjectButton", "defaultProjectButton"}},
+        {"ClipManagerView", [](UIManager& u) { u.switchToClipManagerView(); }, nullptr,
+         {"backButton", "sortOrderButton", "driveActionsButton", "deleteLastTakesButton"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        row.open(ui);
+        ASSERT_TRUE(main.showsItem(row.page));
+        if (row.tabPage) {
+            TabManager* tabs = ui.channel(0)->preferencesTabs();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabPageName(qobject_cast<const Tab*>(tabs->tab(i))) == QLatin1String(row.tabPage)) {
+                    EXPECT_TRUE(main.tap("tab" + QString::number(i)));
+                }
+            }
+            ASSERT_TRUE(main.showsItem(row.tabPage));
+        }
+        for (const char* control : row.controls)
+            EXPECT_TRUE(shownWhole(control)) << control;
+        closePages();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+    QGuiApplication::setFont(offscreenFont);
 }
 
 } // namespace
