@@ -35,8 +35,11 @@ TEST(Application, TheClipManagersFolderActionsAddCopyPlayAndDeleteAFolder)
     const std::string play = makeDriveEPlayFolder(folder);
     std::filesystem::create_directories(folder / "f");
     std::filesystem::create_directories(folder / "originals");
+    // ProRes movies at 720p50, a raster the card's output plays, since the folder is played.
+    ScanMedia prores = scanMediaFiles().front();
+    prores.rate = 50;
     for (const char* movie : kMovies) {
-        ASSERT_TRUE(makeScanMedia(scanMediaFiles().front(), folder / ("originals/" + std::string(movie))));
+        ASSERT_TRUE(makeScanMedia(prores, folder / ("originals/" + std::string(movie))));
         std::filesystem::copy_file(folder / ("originals/" + std::string(movie)), play + "/" + movie);
     }
     ASSERT_EQ(enterDriveEClips(folder, ""), "");
