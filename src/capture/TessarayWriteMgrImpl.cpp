@@ -34,7 +34,6 @@ std::string formatPrefix(int64_t channel, int64_t encoder)
 TessarayWriteMgrImpl::TessarayWriteMgrImpl(TessarayEncodeResultHandler* handler, int64_t channel,
                                            int64_t encoderIndex, const RecordParams& params)
     : m_handler(handler)
-    , m_channel(channel)
     , m_encoderIndex(encoderIndex)
     , m_params(params)
     , m_name("WriteMgr[" + std::to_string(channel) + ":" + std::to_string(encoderIndex) + " " +

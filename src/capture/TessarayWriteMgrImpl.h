@@ -100,7 +100,6 @@ private:
     TessarayTimecode outputTimecode(const TessarayTimecode& frameTimecode, bool logConversion) const;
 
     TessarayEncodeResultHandler* const m_handler;
-    const int64_t m_channel;
     const int64_t m_encoderIndex;
     const RecordParams m_params;
     const std::string m_name; // the writer thread's
