@@ -273,13 +273,13 @@ Item {
                     SettingSwitch {
                         objectName: "prefsMouseSwitch"
                         text: qsTr("mouse")
-                        on: debug.mouse
+                        on: debug !== null && debug.mouse
                         onSwitched: debug.mouse = wanted
                     }
                     SettingSwitch {
                         objectName: "prefsWindowSwitch"
                         text: qsTr("window")
-                        on: debug.windowMode
+                        on: debug !== null && debug.windowMode
                         // Where the frame takes effect only at the next start, the switch is stored
                         // and the program restarted once the operator agreed.
                         onSwitched: {
