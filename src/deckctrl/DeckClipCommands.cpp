@@ -117,17 +117,20 @@ void TessarayCtrlDevice::cmdSetRecordNames(const AmpDeviceCmd& cmd)
         m_channel->switchToCaptureView();
 }
 
+// The clip is named as the clip list names it, by its stored file name, or by the plain ID a
+// record command gave its take; the player opens it by its stored file name.
 void TessarayCtrlDevice::cmdLoadClip(AmpDeviceCmd& cmd)
 {
     TYDbTakeInfo take;
-    if (!cmd.has(AmpDeviceCmd::kText1) || !m_driveDB || !m_driveDB->findTakeByFile(cmd.text1, take, false)) {
+    if (!cmd.has(AmpDeviceCmd::kText1) || !m_driveDB || !findClip(cmd.text1, take)) {
         cmd.result = AmpDeviceCmd::kClipNotFound;
         return;
     }
+    const std::string file = clipFullName(take);
     switch (m_channel->page()) {
     case Page::Playback:
         m_channel->unloadPlayback();
-        m_channel->setPlaylistClip(take, cmd.text1);
+        m_channel->setPlaylistClip(take, file);
         m_channel->loadPlaylistSelection();
         return;
     case Page::Capture:
@@ -135,7 +138,7 @@ void TessarayCtrlDevice::cmdLoadClip(AmpDeviceCmd& cmd)
             cmd.result = AmpDeviceCmd::kWrongState;
             return;
         }
-        m_channel->setPlaylistClip(take, cmd.text1);
+        m_channel->setPlaylistClip(take, file);
         m_channel->switchToPlaybackView();
         return;
     default:

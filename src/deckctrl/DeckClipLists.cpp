@@ -160,7 +160,7 @@ void TessarayCtrlDevice::buildClipList()
             m_driveDB->getTakesOnDrive(m_clipList, drive.id);
     }
     for (size_t i = 0; i < m_clipList.size(); ++i)
-        m_clipIndex[lowerCase(m_driveDB->getLivePathName(m_clipList[i].path_id) + m_clipList[i].name)] = i;
+        m_clipIndex[lowerCase(clipFullName(m_clipList[i]))] = i;
     if (m_clipList.empty())
         TSY_LOG("AmpDevice[%d]: TessarayCtrlDevice::processCmdGetClipList: found 0 clips in current playback folder",
                 m_channel->number());
@@ -192,8 +192,13 @@ int32_t TessarayCtrlDevice::getIdName(uint16_t index, std::string& name)
     std::lock_guard<TessarayCritSec> hold(m_listLock);
     if (index >= m_clipList.size())
         return -4;
-    name = m_driveDB->getLivePathName(m_clipList[index].path_id) + m_clipList[index].name;
+    name = clipFullName(m_clipList[index]);
     return 0;
+}
+
+std::string TessarayCtrlDevice::clipFullName(const TYDbTakeInfo& take) const
+{
+    return m_driveDB->getLivePathName(take.path_id) + take.name;
 }
 
 int32_t TessarayCtrlDevice::volumeCountRequest(uint16_t& count)

@@ -215,6 +215,9 @@ private:
     void buildVolumeList();
     // The take of a clip name: from the clip index, else from the clip database.
     bool findClip(const std::string& name, TYDbTakeInfo& take);
+    // The take's stored file name on its drive's live letter, as the clip list names it; only
+    // with a clip database.
+    std::string clipFullName(const TYDbTakeInfo& take) const;
     // Runs the jog and shuttle commands; false for an id that is none of them.
     bool processTransportCmd(AmpDeviceCmd& cmd);
     // Why a transport command cannot act in the state the last status update saw, or null when

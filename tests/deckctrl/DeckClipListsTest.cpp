@@ -209,9 +209,12 @@ TEST_F(DeckClipListsTest, TheThumbnailIsAPngOf128Lines)
     EXPECT_EQ(send(0xA209), (Bytes{0x82, 0x09, 0x00, 0x07, 0x02, 0x00, 0x04, 'l', 'i', 'v', 'e'}));
 }
 
+// By its stored file name, or by the plain ID a record command named its take by; the player
+// opens it by its stored file name either way.
 TEST_F(DeckClipListsTest, AClipLoadedByNameBecomesThePlaylist)
 {
     addTake("A001.mov");
+    addTake("AMPREC1.mxf");
     const std::string name = fullName("A001.mov");
     const struct {
         const char* what;
@@ -225,6 +228,8 @@ TEST_F(DeckClipListsTest, AClipLoadedByNameBecomesThePlaylist)
         {"record page", DeckChannel::Page::Capture, false, name,
          {"setPlaylistClip(A001.mov, " + name + ")", "switchToPlaybackView"}},
         {"record page while recording", DeckChannel::Page::Capture, true, name, {}},
+        {"plain ID", DeckChannel::Page::Playback, false, "amprec1",
+         {"unloadPlayback", "setPlaylistClip(AMPREC1.mxf, " + fullName("AMPREC1.mxf") + ")", "loadPlaylistSelection"}},
         {"unknown clip", DeckChannel::Page::Playback, false, "E:\\Project\\..\\A001.mov", {}},
     };
     for (const auto& row : rows) {
