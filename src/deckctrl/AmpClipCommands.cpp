@@ -511,9 +511,14 @@ ControlReply setProjectConfig(ControlCall& c)
         return ControlReply::Nak;
     }
     text.append(reinterpret_cast<const char*>(c.data) + at + 2, pieceSize);
-    if (flags & 0x02) {
-        c.device.setProjectConfig(name, text);
-        c.lists.projectConfigIn.erase(name);
+    if (!(flags & 0x02))
+        return ControlReply::Ack;
+    const std::string whole = std::move(text);
+    c.lists.projectConfigIn.erase(name);
+    // Acknowledged only once the settings are applied.
+    if (c.device.setProjectConfig(name, whole) != 0) {
+        TSY_LOG("Amp cmd handler: [AA.37] the settings of project %s were not applied", name.c_str());
+        return ControlReply::Nak;
     }
     return ControlReply::Ack;
 }
@@ -526,10 +531,16 @@ ControlReply execCommand(ControlCall& c)
         TSY_LOG("Amp cmd handler: [%s] cannot parse string", "EXEC_CMD");
         return ControlReply::Nak;
     }
-    TessarayAmpCmdHandler::appendAck(c.reply);
+    // Acknowledged only once the restart has begun.
     if (text == "restart") {
-        c.device.restart();
-    } else if (text.rfind("segbreak", 0) == 0) {
+        if (c.device.restart() != 0) {
+            TSY_LOG("Amp cmd handler: [%s] restart refused", "EXEC_CMD");
+            return ControlReply::Nak;
+        }
+        return ControlReply::Ack;
+    }
+    TessarayAmpCmdHandler::appendAck(c.reply);
+    if (text.rfind("segbreak", 0) == 0) {
         std::vector<std::string> fields(3);
         const size_t space = text.find(' ');
         if (space != std::string::npos) {

@@ -1,9 +1,12 @@
 #pragma once
 // A deck command as the emulated deck queues it: the command's id, its arguments and which of
-// them were given, and the result it leaves once it has run on the GUI thread. Copied by value.
+// them were given, the result it leaves once it has run on the GUI thread, and the wait of a
+// caller that answers only once it is carried out. Copied by value.
 
+#include "deckctrl/DeckCommandWait.h"
 #include "utils/TessarayTimecode.h"
 
+#include <memory>
 #include <string>
 
 enum AmpDeviceCmdId {
@@ -61,6 +64,7 @@ enum AmpDeviceCmdId {
     REMOTE_IN_FLAG_RESET = 52,
     REMOTE_OUT_FLAG_RESET = 53,
     SET_REMOTE_AUTO = 54,
+    RESTART = 55,
 };
 
 struct AmpDeviceCmd {
@@ -88,6 +92,8 @@ struct AmpDeviceCmd {
     int num1 = 0, num2 = 0, num3 = 0;
     int present = 0;
     int result = kOk;
+    // Given the result once the command has run, or is dropped; null when no caller waits.
+    std::shared_ptr<DeckCommandWait> waiter;
 
     bool has(int bit) const { return (present & bit) != 0; }
 };

@@ -146,6 +146,14 @@ public:
     virtual bool clipStartTimecode(TessarayTimecode& start) const = 0;
     // Switches the channel to the project of that id.
     virtual void setProjectId(int64_t id) = 0;
+    // The interface's project update: project `name` (added when new) takes the JSON text, which
+    // may carry the global settings in its member global_settings, as a project file's values
+    // are taken at load: a value its setting cannot hold is refused with a log line and the rest
+    // applies. False when the text is refused whole, or when no interface holds the channel.
+    virtual bool updateProject(const std::string& name, const std::string& json) = 0;
+    // The interface's restart, as its window asks for it: the program ends in order and a fresh
+    // copy starts. False when no interface holds the channel.
+    virtual bool restartProgram() = 0;
     // Writes the record side's current picture to `device` as PNG; false on a channel without
     // one. Called on the thread that asks for the picture, not only the GUI thread.
     virtual bool saveLivePicture(QIODevice& device) = 0;

@@ -264,6 +264,19 @@ public:
         return true;
     }
     void setProjectId(int64_t id) override { m_channel.setProjectId(int(id)); }
+    bool updateProject(const std::string& name, const std::string& json) override
+    {
+        ChannelHost* host = qobject_cast<ChannelHost*>(m_channel.parent());
+        return host && host->updateProjectFromJSONString(QString::fromStdString(name), QString::fromStdString(json));
+    }
+    bool restartProgram() override
+    {
+        ChannelHost* host = qobject_cast<ChannelHost*>(m_channel.parent());
+        if (!host)
+            return false;
+        host->restart();
+        return true;
+    }
     bool saveLivePicture(QIODevice& device) override
     {
         CaptureManager* capture = m_channel.captureManager();

@@ -90,11 +90,13 @@ int32_t TessarayCtrlDevice::segmentBreak(const std::string& masterName, const st
     return queue(textCmd(SEGMENT_BREAK, masterName, proxyName, tapeId));
 }
 
-// Restarting the program is the interface's, which deck control sits below: refused.
+// The controller is answered once the interface has begun the restart, so that its
+// acknowledgement means the program is going down to start again.
 int32_t TessarayCtrlDevice::restart()
 {
-    TSY_LOG("AmpDevice[%d]: restart is not available to deck control", m_channel->number());
-    return -1;
+    AmpDeviceCmd cmd;
+    cmd.id = RESTART;
+    return queueAndWait(std::move(cmd));
 }
 
 int32_t TessarayCtrlDevice::setAssignedProject(const std::string& name)
@@ -102,9 +104,10 @@ int32_t TessarayCtrlDevice::setAssignedProject(const std::string& name)
     return queue(textCmd(SET_ASSIGNED_PROJECT, name));
 }
 
+// The controller is answered with what the interface made of the text.
 int32_t TessarayCtrlDevice::setProjectConfig(const std::string& name, const std::string& json)
 {
-    return queue(textCmd(SET_PROJECT_CONFIG, name, json));
+    return queueAndWait(textCmd(SET_PROJECT_CONFIG, name, json));
 }
 
 void TessarayCtrlDevice::cmdSetRecordNames(const AmpDeviceCmd& cmd)
@@ -179,13 +182,27 @@ void TessarayCtrlDevice::cmdSetAssignedProject(const AmpDeviceCmd& cmd)
     TSY_LOG("AmpDevice[%d]: changed project to '%s'", m_channel->number(), cmd.text1.c_str());
 }
 
-// Applying a project's settings text is the interface's, which deck control sits below:
-// refused.
+// The interface applies the text, with the checks a project file gets at its load; the values
+// it refuses are logged by it, key by key.
 void TessarayCtrlDevice::cmdSetProjectConfig(AmpDeviceCmd& cmd)
 {
-    TSY_LOG("AmpDevice[%d]: cannot apply the settings of project '%s' from deck control", m_channel->number(),
-            cmd.text1.c_str());
-    cmd.result = AmpDeviceCmd::kFailed;
+    if (!cmd.has(AmpDeviceCmd::kText1) || !cmd.has(AmpDeviceCmd::kText2) ||
+        !m_channel->updateProject(cmd.text1, cmd.text2)) {
+        TSY_LOG("AmpDevice[%d]: the settings sent for project '%s' were not applied", m_channel->number(),
+                cmd.text1.c_str());
+        cmd.result = AmpDeviceCmd::kFailed;
+        return;
+    }
+    TSY_LOG("AmpDevice[%d]: applied the settings sent for project '%s'", m_channel->number(), cmd.text1.c_str());
+}
+
+void TessarayCtrlDevice::cmdRestart(AmpDeviceCmd& cmd)
+{
+    TSY_LOG("AmpDevice[%d]: restarting the program, as deck control asks", m_channel->number());
+    if (!m_channel->restartProgram()) {
+        TSY_LOG("AmpDevice[%d]: no interface holds the channel to restart the program", m_channel->number());
+        cmd.result = AmpDeviceCmd::kFailed;
+    }
 }
 
 bool TessarayCtrlDevice::recordWithOverrides(bool recording)

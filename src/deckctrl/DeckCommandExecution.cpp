@@ -58,6 +58,8 @@ void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
         return;
     case SET_PROJECT_CONFIG:
         return cmdSetProjectConfig(cmd);
+    case RESTART:
+        return cmdRestart(cmd);
     case SET_RECORD_NAMES_5:
     case SET_RECORD_NAMES_6:
     case RECORD_CUE_UP_WITH_DATA:

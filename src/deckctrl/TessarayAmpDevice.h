@@ -1,9 +1,10 @@
 #pragma once
 // The emulated deck of one channel as the deck-control command handler sees it: the operations
 // a decoded 9-pin or AMP command turns into. Commands that change the channel are queued by the
-// deck and run later on the GUI thread, so each returns at once; queries answer from the deck's
-// state. The handler calls them on the thread of its port or connection, several connections
-// possibly at once on one deck; an implementation makes that safe.
+// deck and run later on the GUI thread, so each returns at once, but for the few that say they
+// wait for their run; queries answer from the deck's state. The handler calls them on the
+// thread of its port or connection, several connections possibly at once on one deck; an
+// implementation makes that safe.
 //
 // Results are 0 for success, or a negative code (-1 failure), or 0xF6 (246) when a command is
 // dropped because the deck is disabled; the handler inspects only those it names.
@@ -135,7 +136,8 @@ public:
     // Starts a new segment of the recording, with new names and tape id when not empty.
     virtual int32_t segmentBreak(const std::string& masterName, const std::string& proxyName,
                                  const std::string& tapeId) = 0;
-    // Asks the program to restart.
+    // Restarts the program after its orderly shutdown; returns once the restart has begun (0) or
+    // was refused, not before.
     virtual int32_t restart() = 0;
 
     // The clip and volume lists: a count request rebuilds the list, the names are read by index
@@ -168,5 +170,6 @@ public:
     virtual int32_t listFirstProject(std::string& name) = 0;
     virtual int32_t listNextProject(std::string& name) = 0;
     virtual int32_t getProjectConfig(const std::string& name, std::string& json) = 0;
+    // Applies a project's settings text; returns once it is applied (0) or refused, not before.
     virtual int32_t setProjectConfig(const std::string& name, const std::string& json) = 0;
 };

@@ -54,6 +54,21 @@ int32_t TessarayCtrlDevice::queue(AmpDeviceCmd cmd)
     return 0;
 }
 
+int32_t TessarayCtrlDevice::queueAndWait(AmpDeviceCmd cmd)
+{
+    const auto waiter = std::make_shared<DeckCommandWait>();
+    cmd.waiter = waiter;
+    {
+        // Under the queue lock, which `disable` takes too: a command queued here is either let
+        // go by it or run by a later tick.
+        std::lock_guard<TessarayCritSec> hold(m_queueLock);
+        if (!m_enabled)
+            return kDisabledResult;
+        m_queue.push_back(std::move(cmd));
+    }
+    return waiter->wait();
+}
+
 int32_t TessarayCtrlDevice::queue(int id)
 {
     AmpDeviceCmd cmd;
@@ -100,10 +115,14 @@ void TessarayCtrlDevice::runQueuedCommands()
     while (!m_queue.empty()) {
         AmpDeviceCmd cmd = m_queue.front();
         m_queue.pop_front();
+        m_runningWaiter = cmd.waiter;
         if (m_enabled)
             processCmd(cmd);
         else
             cmd.result = AmpDeviceCmd::kDisabled;
+        if (cmd.waiter)
+            cmd.waiter->finish(cmd.result);
+        m_runningWaiter.reset();
     }
     if (m_enabled)
         updateRemoteDeck();
@@ -114,9 +133,19 @@ void TessarayCtrlDevice::enable()
     m_enabled = true;
 }
 
+// A caller that waits for a command no tick will now run is let go, and so is the caller of the
+// command running now: what it does may be what disables the deck, by stopping the listener
+// whose thread waits for it.
 void TessarayCtrlDevice::disable()
 {
+    std::lock_guard<TessarayCritSec> hold(m_queueLock);
     m_enabled = false;
+    for (const AmpDeviceCmd& cmd : m_queue) {
+        if (cmd.waiter)
+            cmd.waiter->finish(kDisabledResult);
+    }
+    if (m_runningWaiter)
+        m_runningWaiter->finish(kDisabledResult);
 }
 
 int32_t TessarayCtrlDevice::commandReceived(int, uint64_t, const uint8_t*)

@@ -161,6 +161,9 @@ public slots:
 private:
     int32_t queue(AmpDeviceCmd cmd);
     int32_t queue(int id);
+    // Queues `cmd` and waits until it has run, for its result; the disabled result when the
+    // deck is disabled before it or while it runs. Never on the thread that ticks the deck.
+    int32_t queueAndWait(AmpDeviceCmd cmd);
     int32_t queueTimecode(int id, const TessarayTimecodeValue& timecode);
     int32_t queueSpeeds(int id, int speed1, int speed2);
     void runQueuedCommands();
@@ -208,6 +211,7 @@ private:
     void cmdSegmentBreak(AmpDeviceCmd& cmd);
     void cmdSetAssignedProject(const AmpDeviceCmd& cmd);
     void cmdSetProjectConfig(AmpDeviceCmd& cmd);
+    void cmdRestart(AmpDeviceCmd& cmd);
     // A recording with the record overrides, which are then cleared; false when none are set.
     bool recordWithOverrides(bool recording);
     // The clip list and volume list, rebuilt from the clip database; caller's thread.
@@ -284,6 +288,8 @@ private:
     RemoteDeckState m_remoteDeck;
     bool m_autoMode = false;
     std::deque<AmpDeviceCmd> m_queue;
+    // The wait of the command running now, if a caller waits for it; guarded by the queue lock.
+    std::shared_ptr<DeckCommandWait> m_runningWaiter;
     TessarayCritSec m_queueLock;
     std::unique_ptr<DeckChannel> m_channel;
     TessarayDriveDB* m_driveDB;

@@ -240,7 +240,7 @@ public slots:
     void start();
     void stop();
     void quit();
-    void restart();
+    void restart() override;
     // An entry of every channel's log.
     void systemError(const QString& message);
     void systemWarning(const QString& message);
@@ -264,7 +264,7 @@ public slots:
     // Applies a JSON text of the project and the global settings to the project (added when
     // new) and saves its file; the project's channels take it up. A text that cannot be used
     // leaves the project and its file as they were.
-    bool updateProjectFromJSONString(const QString& projectName, const QString& jsonStr);
+    bool updateProjectFromJSONString(const QString& projectName, const QString& jsonStr) override;
 
     // The main page's gang keys over every channel (see GangKeys.h): F2 gangs or ungangs them
     // all, F4 steps from off to all ganged to all staggered and back to off.

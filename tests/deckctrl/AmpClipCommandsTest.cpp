@@ -151,6 +151,8 @@ TEST(AmpClipCommands, EachCommandCallsTheDeckAndAnswersItsBytes)
         {"SET ASSIGNED PROJECT, no name", cat({key(0xA0, 0x3B), {0, 3, 'p'}}), kNak, {},
          "Amp cmd handler: [A0.3B] cannot parse project name"},
         {"EXEC restart", cat({key(0xAA, 0x33), field("restart")}), kAck, {"restart"}},
+        {"EXEC restart, refused", cat({key(0xAA, 0x33), field("restart")}), kNak, {"restart"},
+         "Amp cmd handler: [EXEC_CMD] restart refused", [](FakeAmpDevice& d) { d.callResult = -1; }},
         {"EXEC segbreak with all fields", cat({key(0xAA, 0x33), field("segbreak A|B|tapeid=X")}), kAck,
          {"segmentBreak(A, B, X)"}, "Amp cmd handler: [EXEC_CMD] segbreak A|B|tapeid=X"},
         {"EXEC segbreak with a master only", cat({key(0xAA, 0x33), field("segbreak A")}), kAck,
@@ -284,6 +286,7 @@ TEST(AmpClipCommands, AProjectsSettingsComeInPiecesAndAreSetWhenTheLastArrives)
         std::vector<Bytes> commands;
         std::vector<Bytes> replies;
         Calls calls;
+        int32_t firstResult = 0; // what the deck answers the first text it is given
     } rows[] = {
         {"one piece", {cat({key(0xAA, 0x37), {0x03}, field("P"), field("{a}")})}, {kAck}, {"setProjectConfig(P, {a})"}},
         {"three pieces",
@@ -301,14 +304,21 @@ TEST(AmpClipCommands, AProjectsSettingsComeInPiecesAndAreSetWhenTheLastArrives)
          {kAck, kNak, kAck},
          {"setProjectConfig(P, {a})"}},
         {"an empty piece", {cat({key(0xAA, 0x37), {0x03}, field("P"), {0, 0}})}, {kNak}, {}},
+        {"settings the deck does not apply, then a new text",
+         {cat({key(0xAA, 0x37), {0x03}, field("P"), field("bad")}), cat({key(0xAA, 0x37), {0x03}, field("P"), field("ok")})},
+         {kNak, kAck},
+         {"setProjectConfig(P, bad)", "setProjectConfig(P, ok)"},
+         -1},
         {"no name", {cat({key(0xAA, 0x37), {0x03}, {0, 4, 'P'}})}, {kNak}, {}},
         {"no flags", {key(0xAA, 0x37)}, {kNak}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         AmpHandlerBench bench;
-        for (size_t i = 0; i < row.commands.size(); ++i)
+        for (size_t i = 0; i < row.commands.size(); ++i) {
+            bench.device.callResult = bench.device.calls.empty() ? row.firstResult : 0;
             EXPECT_EQ(bench.send(row.commands[i]), row.replies[i]) << i;
+        }
         EXPECT_EQ(bench.device.calls, row.calls);
     }
 }

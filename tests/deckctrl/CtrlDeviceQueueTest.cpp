@@ -2,9 +2,13 @@
 
 #include "CtrlDeviceRig.h"
 
+#include "../support/LogCapture.h"
+#include "../support/Waiting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -76,6 +80,90 @@ TEST(CtrlDeviceQueueTest, ADisabledDeviceDropsCommandsAndKeepsItsStatus)
     rig.device.enable();
     rig.tick();
     EXPECT_FALSE(rig.status().isPlaying()) << "enabled again, the status follows the channel";
+}
+
+// The caller of a command that waits, on a thread of its own as a controller's port is; its
+// result once the call has returned.
+class WaitingCaller {
+public:
+    explicit WaitingCaller(std::function<int32_t()> call)
+        : m_thread([this, call = std::move(call)] {
+              m_result = call();
+              m_returned = true;
+          })
+    {
+    }
+    ~WaitingCaller() { m_thread.join(); }
+    bool returned() const { return m_returned; }
+    int32_t result() const { return m_result; }
+
+private:
+    std::atomic<bool> m_returned{false};
+    std::atomic<int32_t> m_result{0};
+    std::thread m_thread;
+};
+
+// A project's settings and a restart are answered with what the interface made of them, once
+// the GUI thread's tick has carried them out.
+TEST(CtrlDeviceQueueTest, ProjectSettingsAndRestartAnswerOnceTheInterfaceHasActed)
+{
+    const struct {
+        const char* what;
+        std::function<int32_t(TessarayAmpDevice&)> call;
+        bool accepts;
+        int32_t result;
+        std::string interfaceCall, logged;
+    } rows[] = {
+        {"settings applied", [](TessarayAmpDevice& d) { return d.setProjectConfig("P", "{}"); }, true, 0,
+         "updateProject(P, {})", "AmpDevice[2]: applied the settings sent for project 'P'"},
+        {"settings refused", [](TessarayAmpDevice& d) { return d.setProjectConfig("P", "no json"); }, false, -1,
+         "updateProject(P, no json)", "AmpDevice[2]: the settings sent for project 'P' were not applied"},
+        {"restart begun", [](TessarayAmpDevice& d) { return d.restart(); }, true, 0, "restartProgram",
+         "AmpDevice[2]: restarting the program, as deck control asks"},
+        {"restart without an interface", [](TessarayAmpDevice& d) { return d.restart(); }, false, -1,
+         "restartProgram", "AmpDevice[2]: no interface holds the channel to restart the program"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CtrlDeviceRig rig;
+        rig.scene.interfaceAccepts = row.accepts;
+        LogCapture log;
+        WaitingCaller caller([&] { return row.call(rig.device); });
+        EXPECT_FALSE(spinUntil([&] { return caller.returned(); }, std::chrono::milliseconds(kNothingHappensMs)))
+            << "no answer before the tick";
+        ASSERT_TRUE(spinUntil([&] {
+            rig.device.tick();
+            return caller.returned();
+        }));
+        EXPECT_EQ(caller.result(), row.result);
+        EXPECT_NE(std::find(rig.scene.calls.begin(), rig.scene.calls.end(), row.interfaceCall), rig.scene.calls.end());
+        EXPECT_NE(log.text().find(row.logged), std::string::npos) << log.text();
+    }
+}
+
+// A disabled deck lets its waiting callers go with the disabled result: one that came after it
+// was disabled, one whose command was still queued, and one whose command, while it ran,
+// disabled the deck (as a project's new deck emulation stops the serial line whose thread waits).
+TEST(CtrlDeviceQueueTest, ADisabledDeckLetsItsWaitingCallersGo)
+{
+    CtrlDeviceRig rig;
+    {
+        WaitingCaller queued([&] { return rig.device.restart(); });
+        rig.device.disable();
+        ASSERT_TRUE(spinUntil([&] { return queued.returned(); }));
+        EXPECT_EQ(queued.result(), 0xF6);
+    }
+    EXPECT_EQ(rig.device.setProjectConfig("P", "{}"), 0xF6);
+    EXPECT_EQ(rig.tick(), Strings{});
+
+    rig.device.enable();
+    rig.scene.whileInterfaceRuns = [&] { rig.device.disable(); };
+    WaitingCaller running([&] { return rig.device.setProjectConfig("P", "{}"); });
+    ASSERT_TRUE(spinUntil([&] {
+        rig.device.tick();
+        return running.returned();
+    }));
+    EXPECT_EQ(running.result(), 0xF6);
 }
 
 TEST(CtrlDeviceQueueTest, StatusBitOperations)

@@ -36,6 +36,9 @@ public:
         // A master line drives an outside deck; the points its remote deck controller holds.
         bool remoteDeck = false;
         TessarayTimecodeValue remotePoints[2] = {}; // IN, OUT
+        // The interface takes a project update or a restart; run while it does.
+        bool interfaceAccepts = true;
+        std::function<void()> whileInterfaceRuns;
         // Run while the player unloads, to see what the deck shows meanwhile.
         std::function<void()> whileUnloading;
         std::vector<std::string> calls;
@@ -148,6 +151,20 @@ public:
         return true;
     }
     void setProjectId(int64_t id) override { note("setProjectId(" + std::to_string(id) + ")"); }
+    bool updateProject(const std::string& name, const std::string& json) override
+    {
+        note("updateProject(" + name + ", " + json + ")");
+        if (m_scene.whileInterfaceRuns)
+            m_scene.whileInterfaceRuns();
+        return m_scene.interfaceAccepts;
+    }
+    bool restartProgram() override
+    {
+        note("restartProgram");
+        if (m_scene.whileInterfaceRuns)
+            m_scene.whileInterfaceRuns();
+        return m_scene.interfaceAccepts;
+    }
     bool saveLivePicture(QIODevice& device) override
     {
         if (m_scene.livePicture.empty())
