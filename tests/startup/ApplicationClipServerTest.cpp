@@ -1,7 +1,8 @@
 // The whole program browsed as a clip server: an automation client written apart from the
 // program, in Python's standard library, binds an AMP connection over loopback TCP to the first
 // channel and walks its clip list, asks each clip's duration and thumbnail, writes and reads a
-// clip's user data and fetches the project's configuration in pieces; it judges each answer by
+// clip's user data, fetches the project's configuration in pieces and sends it back changed (a
+// value the program refuses with a log line among values it applies); it judges each answer by
 // the clip database (sqlite3), the movies (ffprobe), the pictures (ImageMagick) and the project
 // files (jq); hundreds of short connections after it leave the program's open files (counted in
 // /proc) as they were. The clips are short ffmpeg-made ProRes movies of moving, noisy pictures on drive

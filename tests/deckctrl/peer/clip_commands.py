@@ -48,6 +48,7 @@ SET_CLIP_DATA = 0xAA08
 CLIP_DATA_REQUEST = 0xAA13
 LIST_FIRST_PROJECT = 0xA234
 GET_PROJECT_CONFIG = 0xAA36
+SET_PROJECT_CONFIG = 0xAA37
 GET_PROJECT_CONFIG_NEXT = 0xAA38
 
 # The keys whose byte count travels in two bytes after CMD2.
@@ -104,6 +105,23 @@ def read_reply_text(next_char: Callable[[], str]) -> str:
         text += more(1)
     count_text = more(2)
     return text + count_text + more(int(count_text, 16))
+
+
+def project_config_pieces(name: str, text: bytes) -> List[bytes]:
+    """The data of the SET PROJECT CONFIG commands that send text: pieces of
+    at most 4096 bytes, each after its flags (bit 0 first, bit 1 last) and the
+    project's name.
+
+    >>> [piece.hex(' ') for piece in project_config_pieces("P", b"{}")]
+    ['03 00 01 50 00 02 7b 7d']
+    >>> [piece[0] for piece in project_config_pieces("P", bytes(2 * PIECE_BYTES + 1))]
+    [1, 0, 2]
+    """
+    pieces = [text[at : at + PIECE_BYTES] for at in range(0, len(text), PIECE_BYTES)]
+    return [
+        bytes([(1 if index == 0 else 0) | (2 if index == len(pieces) - 1 else 0)]) + name_field(name) + u16(len(piece)) + piece
+        for index, piece in enumerate(pieces)
+    ]
 
 
 def reply_strings(data: bytes) -> List[bytes]:

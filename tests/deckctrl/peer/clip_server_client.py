@@ -1,7 +1,8 @@
 """An automation client that browses the whole program's first channel as a
 clip server over AMP: it walks the clip list, asks each clip's duration and
-thumbnail, writes and reads a clip's user data, and fetches the project's
-configuration in pieces, and judges every answer by what lies on disk (the
+thumbnail, writes and reads a clip's user data, fetches the project's
+configuration in pieces and sends it back changed, with a value the program
+cannot take, and judges every answer by what lies on disk (the
 clip database by sqlite3, the movies by ffprobe, the pictures by ImageMagick,
 the project files by jq); then it makes short connections one after another,
 which must leave the program's open files as they were. Written from the
@@ -15,6 +16,7 @@ when every check held, 1 otherwise.
 """
 
 import glob
+import json
 import os
 import subprocess
 import sys
@@ -26,6 +28,7 @@ sys.dont_write_bytecode = True
 
 import amp_text
 import clip_commands as clip
+import nine_pin
 import probe_run
 from edit_controller import CheckFailed, Checks, peer_main, probe_video
 from transports import AmpConnection, SerialLine
@@ -213,6 +216,46 @@ def project_config(check, server: ClipServer, name: str) -> bytes:
     return b"".join(pieces)
 
 
+# An audio delay no channel can take: the program refuses it with its key, its value and the
+# range (in its log, read once it has ended), and applies the rest of the text.
+REFUSED_DELAY = 1000000000
+REFUSAL_LINE = f"Refused audioDelays[0] {REFUSED_DELAY}: allowed 0 to 10000"
+
+
+def log_text(folder: str) -> str:
+    text = ""
+    for path in sorted(glob.glob(os.path.join(folder, "logs", "*"))):
+        with open(path, "r", encoding="utf-8", errors="replace") as log:
+            text += log.read()
+    return text
+
+
+def check_project_update(check, server: ClipServer, name: str, path: str, joined: bytes):
+    """The fetched configuration sent back with allowSpaces turned over and
+    the first audio delay out of range: acknowledged once applied, the project
+    file then holding the one and not the other; a text that is no JSON gets a
+    NAK and changes nothing."""
+    settings = json.loads(joined)
+    delays = settings.get("input", {}).get("audioDelays")
+    if not check("the configuration holds allowSpaces and the input's audio delays", isinstance(settings.get("allowSpaces"), bool) and bool(delays), joined[:300]):
+        return
+    settings["allowSpaces"] = not settings["allowSpaces"]
+    settings["input"]["audioDelays"] = [REFUSED_DELAY] + delays[1:]
+    replies = [server.ask(clip.SET_PROJECT_CONFIG, data) for data in clip.project_config_pieces(name, json.dumps(settings).encode())]
+    check(f"SET PROJECT CONFIG of {name} acknowledges each of its {len(replies)} piece(s)", replies == [nine_pin.ACK] * len(replies), f"replies {replies}; {server.last}")
+    with open(path, "rb") as project_file:
+        stored = json.loads(project_file.read())
+    check(f"{path} holds the allowSpaces sent", stored.get("allowSpaces") == settings["allowSpaces"], f"allowSpaces {stored.get('allowSpaces')}")
+    check(f"{path} keeps its audio delays, the first sent being out of range", stored.get("input", {}).get("audioDelays") == delays, f"audioDelays {stored.get('input', {}).get('audioDelays')}")
+
+    with open(path, "rb") as project_file:
+        before = project_file.read()
+    replies = [server.ask(clip.SET_PROJECT_CONFIG, data) for data in clip.project_config_pieces(name, b"not json")]
+    check("SET PROJECT CONFIG of a text that is no JSON answers NAK", replies == [nine_pin.NAK], f"replies {replies}; {server.last}")
+    with open(path, "rb") as project_file:
+        check(f"{path} is as it was after the refused text", project_file.read() == before)
+
+
 def check_project(checks: Checks, server: ClipServer, folder: str):
     with checks.group("project configuration") as check:
         # The key's count nibble asks for two data bytes, which the command does not read.
@@ -233,6 +276,7 @@ def check_project(checks: Checks, server: ClipServer, folder: str):
         check("the joined configuration is the project file's text up to its last brace", joined.startswith(project[: project.rindex(b"}")]), f"{len(joined)} bytes fetched, {len(project)} in {files[0]}")
         check(f"the joined configuration is jq -c . of {files[0]} and its global settings", compact_json(joined, "del(.global_settings)") == compact_json(project), joined[:300])
         check("its global_settings member is jq -c . of the global settings file", compact_json(joined, ".global_settings") == compact_json(global_settings), joined[-300:])
+        check_project_update(check, server, name, files[0], joined)
 
         with open(os.path.join(folder, OUTSIDE_PROJECT.rpartition("/")[2] + ".json"), "w", encoding="ascii") as outside:
             outside.write('{"outside": true}\n')
@@ -247,6 +291,7 @@ def check_report(checks: Checks, probe: probe_run.Probe):
         check("the probe exits with 0", code == 0, f"exit code {code}; probe output ends:\n{probe.output_tail()}")
         report = probe_run.read_report(probe.path("deck-report.txt"))
         check("the AMP server holds no connection once all are closed", report.get("amp_connections") == ["0"], f"amp_connections {report.get('amp_connections')}")
+        check("the log names the audio delay sent over AMP that was refused, with its value and range", REFUSAL_LINE in log_text(probe.folder), REFUSAL_LINE)
 
 
 def browse(checks: Checks, amp_port: int, folder: str):
