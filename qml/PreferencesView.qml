@@ -148,7 +148,7 @@ Item {
                     ["overlaysSetupView", qsTr("overlays")],
                     ["textBurnView", qsTr("text burn")],
                     ["writeKMLSetupView", qsTr("KML")],
-                    ["analysisSetupView", qsTr("analysis")],
+                    ["analysisSetupView", qsTr("preview,\nanalysis")],
                     ["audioToneView", qsTr("audio tone")],
                     ["restripeFileTCView", qsTr("restripe\nfile TC")],
                     ["projectManagerView", qsTr("project\nmanager")]

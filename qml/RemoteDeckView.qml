@@ -385,6 +385,12 @@ Item {
                 checked: page.hasRemote && page.remote.previewing
                 onClicked: page.remote.preview()
             }
+            // The deck plays back the edit it has just made.
+            TransportButton {
+                objectName: "remoteReview"
+                text: qsTr("review")
+                onClicked: page.remote.review()
+            }
             TransportButton {
                 objectName: "remoteEject"
                 text: qsTr("eject")

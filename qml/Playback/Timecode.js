@@ -20,13 +20,3 @@ function framesOf(text, base, drop) {
         return count
     return count - (base / 15) * (totalMinutes - Math.floor(totalMinutes / 10))
 }
-
-// A count of frames at `base` frames a second as "hh:mm:ss:ff", the inverse of framesOf
-// without drop frame: a length rather than a time of day.
-function textOf(frames, base) {
-    const perShownFrame = base > 30 ? 2 : 1
-    const seconds = Math.floor(frames / base)
-    const fields = [Math.floor(seconds / 3600), Math.floor(seconds / 60) % 60, seconds % 60,
-                    Math.floor((frames % base) / perShownFrame)]
-    return fields.map(function (field) { return (field < 10 ? "0" : "") + field }).join(":")
-}

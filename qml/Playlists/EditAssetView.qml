@@ -6,8 +6,9 @@ import "../Components"
 import "../Playback"
 
 // The edit-asset page: the channel plays the edited playlist cued at one asset, and the operator
-// finds the asset's first and last frames with the transport and marks them. The in and out
-// shown are the playlist editor's, so they are what the editor shows once back.
+// finds the asset's first and last frames with the transport and marks them, or types both as
+// the clip's own timecodes. The in and out shown are the playlist editor's, so they are what the
+// editor shows once back.
 Item {
     id: page
     objectName: "EditAssetView"
@@ -19,6 +20,16 @@ Item {
     readonly property bool loaded: playback !== null && playback.isLoaded
 
     signal backClicked()
+
+    // A point typed as the clip's own timecode.
+    component ClipTimecodeField: TextField {
+        Layout.preferredWidth: 150
+        Layout.preferredHeight: Theme.buttonHeight
+        font.family: Theme.monospace
+        font.pixelSize: Theme.pixelSize
+        placeholderText: "00:00:00:00"
+        inputMethodHints: Qt.ImhPreferNumbers
+    }
 
     // The mark changed the editor's playlist behind its models.
     function marked() {
@@ -135,6 +146,43 @@ Item {
             Layout.fillWidth: true
             spacing: 8
 
+            Label {
+                text: qsTr("in")
+                color: Theme.text
+                font.pixelSize: Theme.pixelSize
+            }
+            ClipTimecodeField {
+                id: clipInField
+                objectName: "clipInField"
+                enabled: page.loaded
+                onTextEdited: clipPointsRefusal.text = ""
+            }
+            Label {
+                text: qsTr("out")
+                color: Theme.text
+                font.pixelSize: Theme.pixelSize
+            }
+            ClipTimecodeField {
+                id: clipOutField
+                objectName: "clipOutField"
+                enabled: page.loaded
+                onTextEdited: clipPointsRefusal.text = ""
+            }
+            // The clip refuses points outside it, or an out before the in.
+            PageButton {
+                objectName: "setClipInOutButton"
+                Layout.preferredWidth: Theme.buttonWidth
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("set in, out")
+                enabled: page.loaded
+                onClicked: {
+                    if (page.playback.setInOutTimecodesFromString(clipInField.text, clipOutField.text))
+                        page.marked()
+                    else
+                        clipPointsRefusal.text = qsTr("The clip does not hold %1 to %2").arg(clipInField.text)
+                                                                                      .arg(clipOutField.text)
+                }
+            }
             Item { Layout.fillWidth: true }
             PageButton {
                 objectName: "markInButton"
@@ -158,6 +206,13 @@ Item {
                     page.marked()
                 }
             }
+        }
+        Label {
+            id: clipPointsRefusal
+            objectName: "clipPointsRefusal"
+            visible: text !== ""
+            color: Theme.error
+            font.pixelSize: Theme.smallPixelSize
         }
     }
 }

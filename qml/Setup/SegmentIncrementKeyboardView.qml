@@ -16,7 +16,14 @@ Item {
     readonly property ProjectSettings project: channel ? channel.projectSettings : null
     readonly property EncodeSettings encoder: project ? project.encode(0) : null
     readonly property int timebase: project ? project.input.timebase : 0
-    readonly property string length: encoder && timebase > 0 ? Timecode.textOf(encoder.segmentDuration, timebase) : ""
+    // The proxy's base is read too: a new base changes its text without its change signal.
+    readonly property string length: encoder && lengthTimecode.timebase > 0 ? lengthTimecode.full : ""
+
+    DurationTimecodeProxy {
+        id: lengthTimecode
+        timebase: page.timebase
+        duration: page.encoder ? page.encoder.segmentDuration : 0
+    }
 
     Component.onCompleted: keypad.show(length)
 

@@ -1,8 +1,9 @@
 // The playlist editor's asset pages as the program shows them, over the system's clip database
 // and a channel that plays into an output of its own clock: the add-asset page hands the takes
 // chosen on it to the editor and goes back to it; the edit-asset page plays the edited playlist
-// cued at the asset, its marks become the asset's in and out as the editor shows them, and
-// going back unloads the channel; all without a single QML warning.
+// cued at the asset, its marks (or points typed as the clip's timecodes) become the asset's in and
+// out as the editor shows them, and going back unloads the channel; all without a single QML
+// warning.
 
 #include "PlaylistPageRig.h"
 
@@ -184,14 +185,28 @@ TEST_F(AssetPagesTest, AddedTakesJoinThePlaylistAndAnAssetsMarksReachTheEditor)
     EXPECT_EQ(item("editedAssetOut")->property("timecode").toString(), "00:00:00:08");
     EXPECT_NE(originalOut, "00:00:00:08");
 
+    // Points typed as the clip's timecodes: one past the clip's end is refused and changes
+    // nothing; then both are taken.
+    const auto typePoints = [&](const char* in, const char* out) {
+        item("clipInField")->setProperty("text", QString::fromLatin1(in));
+        item("clipOutField")->setProperty("text", QString::fromLatin1(out));
+        return tap("setClipInOutButton");
+    };
+    ASSERT_TRUE(typePoints("00:00:00:01", "00:00:00:10"));
+    EXPECT_TRUE(page.showsItem("clipPointsRefusal"));
+    EXPECT_EQ(item("editedAssetOut")->property("timecode").toString(), "00:00:00:08");
+    ASSERT_TRUE(typePoints("00:00:00:03", "00:00:00:07"));
+    EXPECT_EQ(item("editedAssetIn")->property("timecode").toString(), "00:00:00:03");
+    EXPECT_EQ(item("editedAssetOut")->property("timecode").toString(), "00:00:00:07");
+
     ASSERT_TRUE(tap("backButton"));
     EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.editPlaylistView()));
     ASSERT_TRUE(pageShown("PlaylistEditorView"));
     EXPECT_TRUE(playback.isUnloaded());
-    EXPECT_EQ(asset(1, "start"), "00:00:00:02");
-    EXPECT_EQ(asset(1, "end"), "00:00:00:08");
+    EXPECT_EQ(asset(1, "start"), "00:00:00:03");
+    EXPECT_EQ(asset(1, "end"), "00:00:00:07");
     EXPECT_EQ(asset(0, "start"), originalIn) << "only the edited asset changed";
-    EXPECT_EQ(ui.playlistEditor()->durationFrames(), 10u + 7u + 10u);
+    EXPECT_EQ(ui.playlistEditor()->durationFrames(), 10u + 5u + 10u);
     EXPECT_TRUE(ui.playlistEditor()->hasPlaylist());
 
     ui.stop();

@@ -11,6 +11,7 @@
 #include "qtui/PageControllers.h"
 #include "qtui/WildcardsController.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/stereo/StereoPreviewManager.h"
 #include "settings/ColorChooser.h"
 #include "settings/EncodeSettings.h"
 #include "settings/ProjectSettings.h"
@@ -248,6 +249,34 @@ TEST_F(MetadataPagesTest, TheAnalysisPageChoosesTheToolAndItsOverlay)
     EXPECT_TRUE(analysis.overlay());
     ASSERT_TRUE(page.tap("analysisWavescaleList_2"));
     EXPECT_EQ(analysis.wavescale(), AnalysisManager::_ire);
+}
+
+// The stereo view chosen for the preview the page shows; the flips toggle, and without a table
+// chosen the table button opens the file chooser.
+TEST_F(MetadataPagesTest, ThePreviewPageShapesThePictureItShows)
+{
+    StereoPreviewManager& stereo = *channel().stereoPreview();
+    PreviewManager& preview = *channel().preview();
+    open("AnalysisSetupView");
+    QQuickItem* item = page.item("videoItem");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("stereoPreviewManager").value<QObject*>(), &stereo);
+    EXPECT_EQ(item->property("previewManager").value<QObject*>(), &preview);
+
+    ASSERT_TRUE(page.tap("stereoModeList_2"));
+    EXPECT_EQ(stereo.mode(), StereoPreviewManager::RightOnly);
+    const int convergence = stereo.convergence();
+    ASSERT_TRUE(page.tap("stereoConvergenceUp"));
+    EXPECT_EQ(stereo.convergence(), convergence + 1);
+    for (bool on : {true, false}) {
+        ASSERT_TRUE(page.tap("previewFlipHButton"));
+        ASSERT_TRUE(page.tap("previewFlipVButton"));
+        EXPECT_EQ(preview.flipH(), on);
+        EXPECT_EQ(preview.flipV(), on);
+    }
+    ASSERT_FALSE(preview.lutExists());
+    ASSERT_TRUE(page.tap("previewLutButton"));
+    EXPECT_TRUE(page.showsItem("FileManager"));
 }
 
 } // namespace

@@ -26,10 +26,12 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -130,9 +132,9 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     EXPECT_FALSE(find("lampStop")->property("lit").toBool());
 
     deck->sent.clear();
-    for (const char* button : {"remotePlay", "remoteStop", "remoteRewind", "remoteMarkIn", "remotePreroll"})
+    for (const char* button : {"remotePlay", "remoteStop", "remoteRewind", "remoteMarkIn", "remotePreroll", "remoteReview"})
         click(button);
-    EXPECT_EQ(deck->sent, QStringList({"2001", "2000", "2020", "4010", "2030"}));
+    EXPECT_EQ(deck->sent, QStringList({"2001", "2000", "2020", "4010", "2030", "2041"}));
 
     // A typed timecode cues the deck there; the preroll steps; the audio points are marked.
     deck->sent.clear();
@@ -152,6 +154,17 @@ TEST(RemoteDeckPageTest, TheStripOpensTheDeckPageWhichShowsAndDrivesTheDeck)
     click("remoteInsertAudioAll");
     click("remoteInsertAudioNone");
     EXPECT_EQ(deck->sent.mid(2), QStringList({"4130 audio 0,1,2,3", "4130 audio "}));
+
+    // The edit row keeps its last button inside the program's window.
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1025, 600);
+    ASSERT_TRUE(processUntil([&] { return view.rootObject()->width() == 1025; }));
+    view.grabWindow();
+    QQuickItem* close = find("remoteCloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(close->mapToScene(QPointF(close->width(), close->height())).x(), 1025);
+    if (const char* shots = std::getenv("TSY_PAGE_SHOTS"))
+        view.screen()->grabWindow(view.winId()).save(QString::fromLocal8Bit(shots) + "/RemoteDeckView.png");
 
     click("remoteCloseButton");
     ASSERT_TRUE(processUntil([&] { return find("RemoteDeckView") == nullptr; }));

@@ -198,6 +198,9 @@ TEST_F(SetupPagesWalkTest, TheControlsOfTheCrowdedPagesLieInsideTheWindow)
          {"tab0", "tab1", "tab7", "tab8", "backButton", "copyProjectButton", "defaultProjectButton"}},
         {"ClipManagerView", [](UIManager& u) { u.switchToClipManagerView(); }, nullptr,
          {"backButton", "sortOrderButton", "driveActionsButton", "deleteLastTakesButton"}},
+        {"AnalysisSetupView", [](UIManager& u) { u.analysisSetupView()->open(); }, nullptr,
+         {"backButton", "previewLutButton", "previewLutFileButton", "previewFlipVButton", "stereoModeList_2", "stereoConvergence",
+          "analysisOverlaySwitch", "analysisClippingCutoff", "analysisToolList_5"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.page);

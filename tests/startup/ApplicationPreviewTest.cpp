@@ -1,11 +1,12 @@
 // The whole program shows what its input carries: an ffmpeg-made picture of HD colour bars,
-// fed to the simulated card's input from a file, is drawn in the first channel strip's video
-// item, on a virtual X server through OpenGL, without a single QML warning. The item's part of
-// the window grab matches what ffmpeg makes of the picture at the item's size (the preview
-// shows Y'CbCr as full-range BT.601 and picks pixels rather than filtering them). A look-up
-// table chosen for the channel's preview recolours the picture on the channel's output, which
-// the preview is drawn behind: an identity table leaves it as it was, and an inverting one
-// inverts it as ffmpeg inverts the picture's BT.709 RGB.
+// fed to the simulated card's input from a file, is drawn in the video item of the channel's
+// preview page, on a virtual X server through OpenGL, without a single QML warning. The item's
+// part of the window grab matches what ffmpeg makes of the picture at the item's size (the
+// preview shows Y'CbCr as full-range BT.601 and picks pixels rather than filtering them). A
+// look-up table chosen on that page in the file chooser recolours the picture on the channel's
+// output, which the preview is drawn behind: an identity table leaves it as it was, and an
+// inverting one inverts it as ffmpeg inverts the picture's BT.709 RGB. The page's table switch
+// takes the table off again, and its mirror button mirrors the preview.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -63,7 +64,7 @@ double psnrOfTheItem(const std::string& grab, const std::string& place, const st
     return found[1] == "inf" ? 100 : std::stod(found[1]);
 }
 
-TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTable)
+TEST(Application, ThePreviewPageShowsTheInputsPictureThroughTheTableAndTheMirrorItChooses)
 {
     if (std::string(TSY_XVFB).empty()) {
         std::cerr << "No X server (Xvfb) was found when the tests were configured: no picture is drawn\n";
@@ -76,10 +77,13 @@ TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTabl
                                      "-frames:v 1 -c:v v210 " + shellQuote(movie) + " 2>&1",
                                      &status);
     ASSERT_EQ(status, 0) << made;
-    writeCube(folder / "identity.cube", [](double v) { return v; });
-    writeCube(folder / "invert.cube", [](double v) { return 1 - v; });
+    std::filesystem::create_directories(folder / "e");
+    writeCube(folder / "e/identity.cube", [](double v) { return v; });
+    writeCube(folder / "e/invert.cube", [](double v) { return 1 - v; });
     prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{"source": "file", "path": ")" + movie +
                                           R"("}], "outputs": [{}]}]})");
+    std::ofstream(folder / "prefs.ini") << "[prefs]\ndrive_e=" << std::filesystem::canonical(folder.path()).string()
+                                        << "/e\n";
 
     const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"preview"}, ProbeDrawing::OpenGl);
     const std::string errors = readFileText(folder / "stderr.txt");
@@ -95,6 +99,8 @@ TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTabl
                                  "scale=out_range=limited:out_color_matrix=bt709,format=yuv422p10le";
     EXPECT_GE(psnrOfTheItem(folder / "inverted.png", place, movie, inverted), 35);
     EXPECT_LT(psnrOfTheItem(folder / "inverted.png", place, movie, "null"), 20);
+    EXPECT_GE(psnrOfTheItem(folder / "mirrored.png", place, movie, "hflip"), 35);
+    EXPECT_LT(psnrOfTheItem(folder / "mirrored.png", place, movie, "null"), 20);
 }
 
 // The places of the strips' items in "analysis.txt".

@@ -90,8 +90,8 @@
 //                                       what the board's output of that number (0 unless
 //                                       given) airs (WindowPlayback.h), and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
-//                                       with and without look-up tables (ChannelPreview.h)
-//                                       and quits
+//                                       on its preview page, with and without look-up tables
+//                                       and mirrored (ChannelPreview.h), and quits
 //   ApplicationProbe <folder> analysis  the same, then looks at the strips' pictures with
 //                                       overlays and analysis tools (ChannelPreview.h) and quits
 //   ApplicationProbe <folder> deck      the same, then lets an edit controller drive the first

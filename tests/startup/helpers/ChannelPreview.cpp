@@ -8,7 +8,6 @@
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
 #include "settings/ChannelSpecificSettings.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -16,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,12 +56,21 @@ bool saveWindowWithTheItem(const char* picture)
     return true;
 }
 
-bool chooseLut(UIManager& ui, const char* file)
+// The operator's way to a table on drive E:: the page's file button, the drive, the file.
+void chooseLutOnE(std::vector<Steps::Step>& steps, const char* file)
 {
-    ChannelUIManager* channel = ui.count() > 0 ? ui.channel(0) : nullptr;
-    QObject* preview = channel ? channel->property("preview").value<QObject*>() : nullptr;
-    return preview && QMetaObject::invokeMethod(preview, "openLutPreviewFile",
-                                                Q_ARG(QString, QDir::current().absoluteFilePath(file)));
+    steps.push_back({"the page offers the table's file chooser", shows("previewLutFileButton"),
+                     tapOn("previewLutFileButton")});
+    steps.push_back({"the file chooser shows drive E:",
+                     [] { return shownItem("FileManager") && shownItem("diskRow", "diskPath", "E:"); },
+                     tapOn("diskRow", "diskPath", "E:")});
+    steps.push_back({"the file chooser lists the table", shows("fileRow", "fileName", file), tapOn("fileRow", "fileName", file)});
+    steps.push_back({"the table is chosen",
+                     [file] {
+                         QQuickItem* field = shownItem("fileNameField");
+                         return field && field->property("text").toString() == QLatin1String(file);
+                     },
+                     tapOn("acceptButton")});
 }
 
 // Every channel's strip shows a picture of its input.
@@ -137,28 +146,31 @@ void lookAtThePreview(UIManager& ui)
     auto* errors = new ReportedErrors(&ui);
     auto* frames = new ShownFrames(&ui);
     const auto settled = [frames] { return frames->settled(); };
-    new Steps(ui, *errors,
-              {
-                  {"the first strip's video item shows the input", [] { return firstVideoItem() != nullptr; },
-                   [frames] {
-                       frames->mark();
-                       return true;
-                   }},
-                  {"the picture is drawn", settled, [] { return saveWindowWithTheItem("preview.png"); }},
-                  {"the identity table is chosen", [] { return true; },
-                   [&ui, frames] {
-                       frames->mark();
-                       return chooseLut(ui, "identity.cube");
-                   }},
-                  {"the picture is drawn through the identity table", settled,
-                   [] { return saveWindowWithTheItem("identity.png"); }},
-                  {"the inverting table is chosen", [] { return true; },
-                   [&ui, frames] {
-                       frames->mark();
-                       return chooseLut(ui, "invert.cube");
-                   }},
-                  {"the picture is drawn through the inverting table", settled,
-                   [] { return saveWindowWithTheItem("inverted.png"); }},
-              },
-              {});
+    // Once the page's item shows the input again, the frames it draws are counted.
+    const auto shownAgain = [frames](const char* name) {
+        return Steps::Step{name, [] { return firstVideoItem() != nullptr; }, [frames] {
+                               frames->mark();
+                               return true;
+                           }};
+    };
+    std::vector<Steps::Step> steps = {
+        {"the channels page offers its setup", shows("setupButton"), tapOn("setupButton")},
+        {"the setup page offers the preview's page", shows("analysisSetupViewButton"), tapOn("analysisSetupViewButton")},
+        shownAgain("the preview's page shows the input"),
+        {"the picture is drawn", settled, [] { return saveWindowWithTheItem("preview.png"); }},
+    };
+    chooseLutOnE(steps, "identity.cube");
+    steps.push_back(shownAgain("the page shows the input through the identity table"));
+    steps.push_back({"the picture is drawn through the identity table", settled,
+                     [] { return saveWindowWithTheItem("identity.png"); }});
+    chooseLutOnE(steps, "invert.cube");
+    steps.push_back(shownAgain("the page shows the input through the inverting table"));
+    steps.push_back({"the picture is drawn through the inverting table", settled, [frames] {
+                         frames->mark();
+                         return saveWindowWithTheItem("inverted.png") && tap(shownItem("previewLutButton")) &&
+                                tap(shownItem("previewFlipHButton"));
+                     }});
+    steps.push_back({"the picture is drawn mirrored without the table", settled,
+                     [] { return saveWindowWithTheItem("mirrored.png"); }});
+    new Steps(ui, *errors, std::move(steps), {});
 }
