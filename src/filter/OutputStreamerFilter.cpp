@@ -128,8 +128,9 @@ bool OutputStreamerFilter::push(std::shared_ptr<TessarayFrame> frame)
         return true;
     }
     std::shared_ptr<TessarayVideoFrameBuffer> device = deviceFrame();
-    if (!device || !writePicture(*picture, *device))
+    if (!device)
         return true;
+    writePicture(*picture, *device);
     device->copyMetadataFrom(*picture);
     auto copy = std::make_shared<TessarayFrame>(*frame);
     copy->setVideoBuffer(std::move(device));
@@ -137,14 +138,14 @@ bool OutputStreamerFilter::push(std::shared_ptr<TessarayFrame> frame)
     return true;
 }
 
-bool OutputStreamerFilter::writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device)
+void OutputStreamerFilter::writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device)
 {
     if (m_pictureFormat == m_output.pixelFormat) {
         const uint64_t bytes = std::min(picture.size(), device.size());
         if (picture.data())
             fastMemcpy(device.data(), picture.data(), bytes);
         device.setUsedLength(bytes);
-        return true;
+        return;
     }
     int32_t width = 0, height = 0;
     bool interlaced = false;
@@ -152,16 +153,18 @@ bool OutputStreamerFilter::writePicture(const TessarayFrameBuffer& picture, Tess
     const auto* source = dynamic_cast<const TessarayVideoFrameBuffer*>(&picture);
     const int32_t sourcePitch = source && source->pitch() ? int32_t(source->pitch()) : getPitch(m_pictureFormat, width);
     const int32_t pitch = device.pitch() ? int32_t(device.pitch()) : m_output.rowBytes;
-    // A picture that cannot be converted is not sent: its bytes are not the output's format.
     const bool converted = convertRgbToV210(picture.data(), picture.size(), sourcePitch, m_pictureFormat,
                                             device.data(), device.size(), pitch, width, height);
-    if (!converted && !m_pictureRefused)
-        TSY_LOG("%s: a %s picture does not fill the output's %dx%d; such pictures are not sent", logName(),
-                pixelFormatToString(m_pictureFormat).c_str(), int(width), int(height));
+    // A picture that cannot be converted goes out as black: its own bytes are not in the
+    // output's format, and a frame not sent would be a tick the output's clock never gives.
+    if (!converted) {
+        if (!m_pictureRefused)
+            TSY_LOG("%s: a %s picture does not fill the output's %dx%d; black goes out in its place", logName(),
+                    pixelFormatToString(m_pictureFormat).c_str(), int(width), int(height));
+        fillBlack(device.data(), device.size(), m_output.pixelFormat);
+    }
     m_pictureRefused = !converted;
-    if (converted)
-        device.setUsedLength(std::min(uint64_t(pitch) * uint64_t(height), device.size()));
-    return converted;
+    device.setUsedLength(std::min(uint64_t(pitch) * uint64_t(height), device.size()));
 }
 
 std::shared_ptr<TessarayFilter> createOutputStreamerFilter(TessarayOutputStreamer* streamer,

@@ -49,8 +49,8 @@ public:
 private:
     // A device frame of the output, given back when the last reference goes; null when none.
     std::shared_ptr<TessarayVideoFrameBuffer> deviceFrame();
-    // Writes the picture into the device frame as the output takes it; false when it cannot.
-    bool writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device);
+    // Writes the picture into the device frame as the output takes it, black when it cannot.
+    void writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device);
 
     TessarayOutputStreamer* m_streamer;
     TessarayOutputStreamerCallback* m_callback;

@@ -16,6 +16,7 @@
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
 #include "utils/MediaCodeTexts.h"
+#include "utils/PixelValues.h"
 #include "utils/Prefs.h"
 #include "video/ConvertFrame.h"
 #include "video/RgbToV210.h"
@@ -597,13 +598,16 @@ bool TessarayOutputMgrImplOld::sendToOutput(TessarayOutputStreamer* streamer, co
         } else if (const TessarayPixelFormat_t cardFormat = streamer->getSettings()->pixelFormat;
                    cardFormat != m_settings.pixelFormat) {
             // RGB pictures to a card opened as 10-bit 4:2:2; one that does not fill the card's
-            // raster is not sent, its bytes being no picture of the card's format.
+            // raster goes out as black, its bytes being no picture of the card's format.
             const TessarayOutputStreamerSettings& card = *streamer->getSettings();
-            if (!convertRgbToV210(picture->data(), picture->size(), int32_t(picture->pitch()), m_settings.pixelFormat,
-                                  device->data(), device->size(), int32_t(device->pitch()), card.width, card.height)) {
-                TSY_LOG("OutMgr[%u]: a %s picture does not convert to the output's %dx%d", m_channel,
-                        pixelFormatToString(m_settings.pixelFormat).c_str(), int(card.width), int(card.height));
-                return false;
+            const int32_t pitch = picture->pitch() ? int32_t(picture->pitch())
+                                                   : getPitch(m_settings.pixelFormat, card.width);
+            if (!convertRgbToV210(picture->data(), picture->size(), pitch, m_settings.pixelFormat, device->data(),
+                                  device->size(), int32_t(device->pitch()), card.width, card.height)) {
+                TSY_LOG("OutMgr[%u]: a %s picture does not fill the output's %dx%d; black goes out in its place",
+                        m_channel, pixelFormatToString(m_settings.pixelFormat).c_str(), int(card.width),
+                        int(card.height));
+                fillBlack(device->data(), device->size(), cardFormat);
             }
         } else {
             std::memcpy(device->data(), picture->data(), size_t(std::min(picture->size(), device->size())));
