@@ -7,7 +7,9 @@
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
+#include "utils/MediaCodeTexts.h"
 #include "utils/PixelValues.h"
+#include "video/RgbToV210.h"
 
 #include <algorithm>
 
@@ -51,10 +53,20 @@ bool OutputStreamerFilter::open(const TessarayFilterSettings* settings)
         TSY_LOG("%s: invalid streamer settings passed!", logName());
         return false;
     }
+    // Only pictures written into device frames can be converted on the way.
+    if (output->pictureFormat != output->settings.pixelFormat &&
+        (!m_copyToDeviceFrames || output->settings.pixelFormat != TsyPixelFormat::YUV10 ||
+         !isRgbPixelFormat(output->pictureFormat))) {
+        TSY_LOG("%s: no conversion of %s pictures to %s", logName(), pixelFormatToString(output->pictureFormat).c_str(),
+                pixelFormatToString(output->settings.pixelFormat).c_str());
+        return false;
+    }
     if (m_streamer->open(output->settings, m_callback) != 0) {
         TSY_LOG("%s: failed to open output streamer!", logName());
         return false;
     }
+    m_output = output->settings;
+    m_pictureFormat = output->pictureFormat;
     if (!m_copyToDeviceFrames)
         return true;
 
@@ -118,15 +130,41 @@ bool OutputStreamerFilter::push(std::shared_ptr<TessarayFrame> frame)
     std::shared_ptr<TessarayVideoFrameBuffer> device = deviceFrame();
     if (!device)
         return true;
-    const uint64_t bytes = std::min(picture->size(), device->size());
-    if (picture->data())
-        fastMemcpy(device->data(), picture->data(), bytes);
-    device->setUsedLength(bytes);
+    writePicture(*picture, *device);
     device->copyMetadataFrom(*picture);
     auto copy = std::make_shared<TessarayFrame>(*frame);
     copy->setVideoBuffer(std::move(device));
     m_streamer->sendFrame(std::move(copy));
     return true;
+}
+
+void OutputStreamerFilter::writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device)
+{
+    if (m_pictureFormat == m_output.pixelFormat) {
+        const uint64_t bytes = std::min(picture.size(), device.size());
+        if (picture.data())
+            fastMemcpy(device.data(), picture.data(), bytes);
+        device.setUsedLength(bytes);
+        return;
+    }
+    int32_t width = 0, height = 0;
+    bool interlaced = false;
+    getFrameGeometry(width, height, interlaced, m_output.resolution);
+    const auto* source = dynamic_cast<const TessarayVideoFrameBuffer*>(&picture);
+    const int32_t sourcePitch = source && source->pitch() ? int32_t(source->pitch()) : getPitch(m_pictureFormat, width);
+    const int32_t pitch = device.pitch() ? int32_t(device.pitch()) : m_output.rowBytes;
+    const bool converted = convertRgbToV210(picture.data(), picture.size(), sourcePitch, m_pictureFormat,
+                                            device.data(), device.size(), pitch, width, height);
+    // A picture that cannot be converted goes out as black: its own bytes are not in the
+    // output's format, and a frame not sent would be a tick the output's clock never gives.
+    if (!converted) {
+        if (!m_pictureRefused)
+            TSY_LOG("%s: a %s picture does not fill the output's %dx%d; black goes out in its place", logName(),
+                    pixelFormatToString(m_pictureFormat).c_str(), int(width), int(height));
+        fillBlack(device.data(), device.size(), m_output.pixelFormat);
+    }
+    m_pictureRefused = !converted;
+    device.setUsedLength(std::min(uint64_t(pitch) * uint64_t(height), device.size()));
 }
 
 std::shared_ptr<TessarayFilter> createOutputStreamerFilter(TessarayOutputStreamer* streamer,

@@ -1,20 +1,30 @@
 #pragma once
 // The sink at the end of an output graph: it opens, runs, stops and closes one card output
 // together with the node and hands every frame pushed into it to that output. For DeckLink
-// outputs (vendor 2) each picture is copied into a device frame of the output, and the output is
-// primed with three black frames, each with its frame's worth of silence, when it starts running.
+// outputs (vendor 2) each picture is copied into a device frame of the output (RGB pictures of an
+// output opened as 10-bit 4:2:2 are converted into it instead), and the output is primed with
+// three black frames, each with its frame's worth of silence, when it starts running.
 
 #include "filter/TessaraySinkFilter.h"
+#include "utils/MediaCodes.h"
 #include "videoio/TessarayOutputStreamer.h"
 
+class TessarayFrameBuffer;
 class TessarayVideoFrameBuffer;
 
 struct OutputStreamerFilterSettings : TessarayFilterSettings {
     explicit OutputStreamerFilterSettings(const TessarayOutputStreamerSettings& output)
-        : settings(output)
+        : settings(output), pictureFormat(output.pixelFormat)
+    {
+    }
+    OutputStreamerFilterSettings(const TessarayOutputStreamerSettings& output, TessarayPixelFormat_t pictures)
+        : settings(output), pictureFormat(pictures)
     {
     }
     TessarayOutputStreamerSettings settings; // copied whole
+    // The format of the pictures pushed in; another than the output's only for RGB pictures of a
+    // DeckLink output opened as 10-bit 4:2:2.
+    TessarayPixelFormat_t pictureFormat;
 };
 
 // The deleter of shared references to device frames: gives the frame back to its output.
@@ -39,12 +49,17 @@ public:
 private:
     // A device frame of the output, given back when the last reference goes; null when none.
     std::shared_ptr<TessarayVideoFrameBuffer> deviceFrame();
+    // Writes the picture into the device frame as the output takes it, black when it cannot.
+    void writePicture(const TessarayFrameBuffer& picture, TessarayVideoFrameBuffer& device);
 
     TessarayOutputStreamer* m_streamer;
     TessarayOutputStreamerCallback* m_callback;
     const bool m_copyToDeviceFrames;
     std::shared_ptr<TessarayFrame> m_blackFrame;
-    bool m_noDeviceFrame = false; // logged once a run of refusals
+    TessarayOutputStreamerSettings m_output;       // the record the output was opened with
+    TessarayPixelFormat_t m_pictureFormat = 0;     // of the pictures pushed in
+    bool m_noDeviceFrame = false;  // logged once a run of refusals
+    bool m_pictureRefused = false; // likewise
 };
 
 std::shared_ptr<TessarayFilter> createOutputStreamerFilter(TessarayOutputStreamer* streamer,

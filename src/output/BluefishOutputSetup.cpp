@@ -6,7 +6,7 @@
 #include "sdk/bluefish/BlueTypes.h"
 #include "sdk/bluefish/BlueVelvet.h"
 #include "utils/FrameGeometry.h"
-#include "video/TessarayCSC.h"
+#include "video/RgbToV210.h"
 #include "videoio/BluefishCardProperty.h"
 #include "videoio/BluefishConversions.h"
 #include "videoio/BluefishCrosspoints.h"
@@ -21,11 +21,6 @@ constexpr uint32_t kColourSpaceRgb = 0x400000;
 constexpr uint32_t kAudioOutputElement = 17;
 constexpr uint32_t kConnectorSingleLink = 1, kConnectorTwoLinks = 2;
 constexpr uint32_t kUnusedProperty10 = 10;
-
-bool isRgb(int32_t pixelFormat)
-{
-    return pixelFormat == TsyPixelFormat::RGB10 || pixelFormat == TsyPixelFormat::RGB12;
-}
 
 } // namespace
 
@@ -51,7 +46,7 @@ bool OutputThread::initialise()
 
     // The settings record names no RGB link mode, so RGB goes out over one link, converted to
     // the card's 10-bit 4:2:2 lines.
-    const bool rgb = isRgb(s.pixelFormat);
+    const bool rgb = isRgbPixelFormat(s.pixelFormat);
     m_highRate1080p = s.resolution == TsyResolution::HD1080p &&
                       (s.frameRate == TsyRate::Fps50 || s.frameRate == TsyRate::Fps59_94 || s.frameRate == TsyRate::Fps60);
     m_convertSingleLinkRgb = rgb;
@@ -59,8 +54,7 @@ bool OutputThread::initialise()
         int32_t width = 0, height = 0;
         bool interlaced = false;
         getFrameGeometryForRate(s.frameRate, width, height, interlaced, s.resolution);
-        m_lineConverter = std::make_unique<TessarayCSC>(width, height, interlaced,
-                                                        s.pixelFormat == TsyPixelFormat::RGB12 ? Rgb12 : R210, V210);
+        m_lineConverter = makeRgbToV210(s.pixelFormat, width, height, interlaced);
     }
     m_memoryFormat = m_convertSingleLinkRgb ? uint32_t(bmfV210) : getBluefishMemoryFormat(s.pixelFormat);
     TSY_LOG("BluefishOutputThread[%d:%d]: initializing of the video output: %s:%d", card, channel,

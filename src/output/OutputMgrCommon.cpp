@@ -3,6 +3,10 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
+#include "utils/FrameGeometry.h"
+#include "utils/MediaCodeTexts.h"
+#include "video/ConvertFrame.h"
+#include "video/RgbToV210.h"
 
 #include <cstring>
 
@@ -58,11 +62,34 @@ int32_t outputThumbnailInterval(const TessarayOutputStreamerSettings& settings, 
     }
 }
 
+TessarayOutputStreamerSettings cardRecord(const TessarayOutputStreamer& output,
+                                          const TessarayOutputStreamerSettings& record)
+{
+    constexpr int32_t kDeckLinkVendor = 2;
+    if (output.vendor() != kDeckLinkVendor || !isRgbPixelFormat(record.pixelFormat) || output.refusal(record).empty())
+        return record;
+    TessarayOutputStreamerSettings converted = record;
+    converted.pixelFormat = TsyPixelFormat::YUV10;
+    converted.rowBytes = getPitch(converted.pixelFormat, converted.width);
+    return output.refusal(converted).empty() ? converted : record;
+}
+
 std::string outputRefusal(const TessarayOutputStreamer* output, const char* name,
-                          const TessarayOutputStreamerSettings& record)
+                          const TessarayOutputStreamerSettings& material, const TessarayOutputStreamerSettings& record)
 {
     if (!output)
         return {};
-    const std::string why = output->refusal(record);
+    const TessarayOutputStreamerSettings card = cardRecord(*output, record);
+    // 4K material is scaled in its own format, then converted; an SD picture up-converted for
+    // the card is not converted too.
+    const bool scaled = record.resolution == material.resolution ||
+                        (is4KResolution(material.resolution)
+                                 ? canConvertFrame(material.pixelFormat, material.pixelFormat, material.resolution,
+                                                   record.resolution, kDownscaleAspectMode)
+                                 : card.pixelFormat == material.pixelFormat);
+    const std::string why = scaled ? output->refusal(card)
+                                   : "no conversion of " + resolutionToString(material.resolution) + " " +
+                                             pixelFormatToString(material.pixelFormat) + " pictures to the card's " +
+                                             resolutionToString(record.resolution);
     return why.empty() ? why : std::string(name) + " output: " + why;
 }

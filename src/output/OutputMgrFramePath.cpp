@@ -83,7 +83,7 @@ void TessarayOutputMgrImplOld::prepareFrame(FramePtr frame)
             auto small = std::make_shared<TessarayVideoFrameBuffer>(block, 1080, uint32_t(pitch), nullptr, true,
                                                                     m_videoAllocator);
             ConvertFrame(picture->data(), small->data(), m_settings.pixelFormat, m_settings.pixelFormat,
-                         m_settings.resolution, 5, 5, 4);
+                         m_settings.resolution, 5, kDownscaleAspectMode, 4);
             small->setUsedLength(small->size());
             small->copyMetadataFrom(*picture);
             frame = std::make_shared<TessarayFrame>(*frame);
@@ -221,7 +221,9 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
         std::lock_guard hold(m_settingsLock);
         m_thumbnail = std::move(thumbnail);
     }
-    if (!m_split4K && m_primaryOpen && !m_previewOnly && !sendToOutput(m_primary, copy))
+    // In 4K split mode a primary that plays no 4K gets the down-scaled pictures, as it is opened
+    // for them.
+    if (m_primaryOpen && !m_previewOnly && (!m_split4K || !m_primary->is4K()) && !sendToOutput(m_primary, copy))
         TSY_LOG("OutMgr[%u]: send to primary output failed", m_channel);
     if (m_secondary)
         sendToSecondary(copy);

@@ -30,7 +30,8 @@ FrameGeometry geometryOf(int32_t resolution)
     return geometry;
 }
 
-// The record of an output that is fed the down-scaled frames; its row size stays.
+// The record of an output that is fed the down-scaled frames, with the rows of their width: a
+// card frame of the 4K rows would hold each line of the picture across two.
 TessarayOutputStreamerSettings downscaled(TessarayOutputStreamerSettings settings)
 {
     const FrameGeometry geometry = geometryOf(kDownscaledResolution);
@@ -38,13 +39,15 @@ TessarayOutputStreamerSettings downscaled(TessarayOutputStreamerSettings setting
     settings.width = geometry.width;
     settings.height = geometry.height;
     settings.interlaced = geometry.interlaced;
+    settings.rowBytes = getPitch(settings.pixelFormat, geometry.width);
     return settings;
 }
 
-void openOutput(const std::shared_ptr<TessarayFilter>& output, const TessarayOutputStreamerSettings& settings)
+void openOutput(const std::shared_ptr<TessarayFilter>& output, const TessarayOutputStreamer* streamer,
+                const TessarayOutputStreamerSettings& settings)
 {
     if (output) {
-        const OutputStreamerFilterSettings record(settings);
+        const OutputStreamerFilterSettings record(cardRecord(*streamer, settings), settings.pixelFormat);
         output->open(&record);
     }
 }
@@ -57,9 +60,11 @@ std::string TessarayOutputMgrImpl::refusal(const TessarayOutputStreamerSettings&
     const bool material4K = is4KResolution(settings.resolution);
     const bool primary4K = m_primary && m_primary->is4K();
     const bool secondary4K = primary4K && m_secondary && m_secondary->is4K();
-    std::string why = outputRefusal(m_primary, "primary", material4K && !primary4K ? downscaled(settings) : settings);
+    std::string why =
+            outputRefusal(m_primary, "primary", settings, material4K && !primary4K ? downscaled(settings) : settings);
     if (why.empty())
-        why = outputRefusal(m_secondary, "secondary", material4K && !secondary4K ? downscaled(settings) : settings);
+        why = outputRefusal(m_secondary, "secondary", settings,
+                            material4K && !secondary4K ? downscaled(settings) : settings);
     return why;
 }
 
@@ -137,8 +142,8 @@ std::shared_ptr<TessarayFilter> TessarayOutputMgrImpl::buildHdGraph(const Tessar
     const FrameGeometry geometry = geometryOf(settings.resolution);
     openPreviewBranches(settings, geometry);
     if (!previewOnly) {
-        openOutput(m_primaryOutput, settings);
-        openOutput(m_secondaryOutput, settings);
+        openOutput(m_primaryOutput, m_primary, settings);
+        openOutput(m_secondaryOutput, m_secondary, settings);
     }
     openMonitorBranches();
     openProcessing(settings, geometry);
@@ -160,8 +165,8 @@ std::shared_ptr<TessarayFilter> TessarayOutputMgrImpl::build4KGraph(const Tessar
     m_scaler->open(&scale);
     m_tee4K->open(nullptr);
     openPreviewBranches(settings, geometry);
-    openOutput(m_primaryOutput, primary4K ? settings : downscaled(settings));
-    openOutput(m_secondaryOutput, secondary4K ? settings : downscaled(settings));
+    openOutput(m_primaryOutput, m_primary, primary4K ? settings : downscaled(settings));
+    openOutput(m_secondaryOutput, m_secondary, secondary4K ? settings : downscaled(settings));
     openMonitorBranches();
     openProcessing(settings, geometry);
     std::shared_ptr<TessarayFilter> head = m_scaler;

@@ -16,8 +16,10 @@
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
 #include "utils/MediaCodeTexts.h"
+#include "utils/PixelValues.h"
 #include "utils/Prefs.h"
 #include "video/ConvertFrame.h"
+#include "video/RgbToV210.h"
 #include "videoio/CompositeOutputStreamer.h"
 #include "videoio/TessarayPreviewHandler.h"
 
@@ -474,9 +476,10 @@ void TessarayOutputMgrImplOld::openOutputs()
 
 std::string TessarayOutputMgrImplOld::refusal(const TessarayOutputStreamerSettings& settings) const
 {
-    std::string why = m_primary ? outputRefusal(m_primary, "primary", outputRecord(settings, *m_primary)) : "";
+    std::string why =
+            m_primary ? outputRefusal(m_primary, "primary", settings, outputRecord(settings, *m_primary)) : "";
     if (why.empty() && m_secondary)
-        why = outputRefusal(m_secondary, "secondary", outputRecord(settings, *m_secondary));
+        why = outputRefusal(m_secondary, "secondary", settings, outputRecord(settings, *m_secondary));
     return why;
 }
 
@@ -511,7 +514,7 @@ bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, cons
         return false;
     }
     const TessarayOutputStreamerSettings& settings = m_settings;
-    const TessarayOutputStreamerSettings record = outputRecord(settings, *streamer);
+    const TessarayOutputStreamerSettings record = cardRecord(*streamer, outputRecord(settings, *streamer));
     int32_t result = streamer->open(record, withCallback ? this : nullptr);
     if (result != 0) {
         TSY_LOG("OutMgr[%u]: Cannot open %s output, error = 0x%08X", m_channel, name, uint32_t(result));
@@ -523,7 +526,7 @@ bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, cons
         return false;
     }
     TSY_LOG("OutMgr[%u]: %s output opened with (%s%s %s)", m_channel, name, resolutionToString(record.resolution).c_str(),
-            frameRateToString(settings.frameRate).c_str(), pixelFormatToShortString(settings.pixelFormat).c_str());
+            frameRateToString(settings.frameRate).c_str(), pixelFormatToShortString(record.pixelFormat).c_str());
     return true;
 }
 
@@ -592,6 +595,20 @@ bool TessarayOutputMgrImplOld::sendToOutput(TessarayOutputStreamer* streamer, co
                 source = kAlternativeSd.at(source);
             ConvertFrame(picture->data(), device->data(), m_settings.pixelFormat,
                          streamer->getSettings()->pixelFormat, source, target, 3, 4);
+        } else if (const TessarayPixelFormat_t cardFormat = streamer->getSettings()->pixelFormat;
+                   cardFormat != m_settings.pixelFormat) {
+            // RGB pictures to a card opened as 10-bit 4:2:2; one that does not fill the card's
+            // raster goes out as black, its bytes being no picture of the card's format.
+            const TessarayOutputStreamerSettings& card = *streamer->getSettings();
+            const int32_t pitch = picture->pitch() ? int32_t(picture->pitch())
+                                                   : getPitch(m_settings.pixelFormat, card.width);
+            if (!convertRgbToV210(picture->data(), picture->size(), pitch, m_settings.pixelFormat, device->data(),
+                                  device->size(), int32_t(device->pitch()), card.width, card.height)) {
+                TSY_LOG("OutMgr[%u]: a %s picture does not fill the output's %dx%d; black goes out in its place",
+                        m_channel, pixelFormatToString(m_settings.pixelFormat).c_str(), int(card.width),
+                        int(card.height));
+                fillBlack(device->data(), device->size(), cardFormat);
+            }
         } else {
             std::memcpy(device->data(), picture->data(), size_t(std::min(picture->size(), device->size())));
         }

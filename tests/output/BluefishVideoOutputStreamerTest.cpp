@@ -332,22 +332,26 @@ TEST(BluefishVideoOutputStreamer, A4KOutputAirsAs1080p)
     EXPECT_TRUE(aired[0]->video == expected);
 }
 
+// 16-bit RGB too, which the converter takes as its Argb16 layout, not as what the card held.
 TEST(BluefishVideoOutputStreamer, AnRgbOutputAirsConvertedToTenBitFourTwoTwo)
 {
-    BluefishOutputRig rig;
-    VideoOutputStreamer out(0, 0, 1, 3, 4);
-    ASSERT_EQ(out.open(settingsOf(TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10), nullptr), 0);
-    auto frame = renderedFrame(out, 9, 0);
-    ASSERT_TRUE(frame);
-    const auto aired = playOne(rig, out, frame);
-    ASSERT_FALSE(aired.empty());
-    EXPECT_EQ(aired[0]->layout, vcard::PixelLayout::V210);
-    const int32_t pitch = (1920 + 47) / 48 * 128;
-    std::vector<uint8_t> expected(size_t(pitch) * 1080);
-    TessarayCSC converter(1920, 1080, false, R210, V210);
-    converter.setDestination(expected.data(), pitch);
-    converter.convert(frame->videoBuffer()->data(), getPitch(TsyPixelFormat::RGB10, 1920));
-    EXPECT_TRUE(aired[0]->video == expected);
+    for (const TessarayPixelFormat_t format : {TsyPixelFormat::RGB10, TsyPixelFormat::RGB12}) {
+        SCOPED_TRACE(format);
+        BluefishOutputRig rig;
+        VideoOutputStreamer out(0, 0, 1, 3, 4);
+        ASSERT_EQ(out.open(settingsOf(TsyResolution::HD1080p, TsyRate::Fps25, format), nullptr), 0);
+        auto frame = renderedFrame(out, 9, 0);
+        ASSERT_TRUE(frame);
+        const auto aired = playOne(rig, out, frame);
+        ASSERT_FALSE(aired.empty());
+        EXPECT_EQ(aired[0]->layout, vcard::PixelLayout::V210);
+        const int32_t pitch = (1920 + 47) / 48 * 128;
+        std::vector<uint8_t> expected(size_t(pitch) * 1080);
+        TessarayCSC converter(1920, 1080, false, format == TsyPixelFormat::RGB10 ? R210 : Argb16, V210);
+        converter.setDestination(expected.data(), pitch);
+        converter.convert(frame->videoBuffer()->data(), getPitch(format, 1920));
+        EXPECT_TRUE(aired[0]->video == expected);
+    }
 }
 
 // The sanitizers see a transfer that reads past the picture's memory.

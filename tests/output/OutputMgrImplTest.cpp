@@ -321,7 +321,7 @@ TEST(OutputMgrImpl4K, A4KCardGetsTheUndividedRecordAnotherTheDownscaledOne)
     ASSERT_TRUE(hd.isOpen());
     EXPECT_EQ(hd.getSettings()->resolution, 5);
     EXPECT_EQ(hd.getSettings()->width, 1920);
-    EXPECT_EQ(hd.getSettings()->rowBytes, uhd.rowBytes) << "the row size is passed on unchanged";
+    EXPECT_EQ(hd.getSettings()->rowBytes, getPitch(1, 1920)) << "rows of the down-scaled width";
 }
 
 } // namespace
