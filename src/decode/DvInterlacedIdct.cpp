@@ -8,7 +8,7 @@ void idct248(int16_t* block)
 {
     using namespace mpeg2idct;
     // The two fields' coefficients from their sum and difference, then each field's rows
-    // through the 8-point transform (2^13 units).
+    // through the 8-point transform.
     int64_t rows[2][4][8];
     for (int v = 0; v < 4; ++v) {
         int32_t first[8], second[8];
@@ -19,8 +19,10 @@ void idct248(int16_t* block)
         inverse8<int64_t>(first, 1, rows[0][v]);
         inverse8<int64_t>(second, 1, rows[1][v]);
     }
-    // Columns through the 4-point transform, C(k)/2 cos((2n + 1) k pi / 8) in 2^13 units.
-    constexpr int kShift = 26;
+    // Columns through the 4-point transform, C(k)/2 cos((2n + 1) k pi / 8) in the 8-point one's
+    // units, so that both passes together are in the units that the 8x8 transform's two shifts
+    // take out.
+    constexpr int kShift = kRowShift + kColumnShift;
     for (int f = 0; f < 2; ++f)
         for (int h = 0; h < 8; ++h) {
             const int64_t a0 = rows[f][0][h], a1 = rows[f][1][h], a2 = rows[f][2][h], a3 = rows[f][3][h];

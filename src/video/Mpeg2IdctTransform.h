@@ -1,8 +1,14 @@
 #pragma once
-// The 8-point inverse transform shared by the scalar IDCT and its vector twin, so that both
+// The 8-point inverse transform shared by the scalar IDCT and its vector twins, so that all
 // compute the same integer sums: out[n] = sum over k of in[k] x C(k)/2 cos((2n + 1) k pi / 16),
-// split into its even and odd halves, in 2^13 units of the inputs. `Acc` is a scalar integer or
-// a vector of lanes with +, - and products by an int32_t constant.
+// split into its even and odd halves, in 2^14 x 2 sqrt(2) units of the inputs. `Acc` is a scalar
+// integer or a vector of lanes with +, - and products by an int32_t constant.
+//
+// The constants, the rounding of both passes and the first-coefficient-only row are those of the
+// integer transform that the common software MPEG-2 decoders use (FFmpeg's by default): an
+// MPEG-2 stream predicts each picture from pictures decoded before it, so a transform that rounds
+// otherwise, however accurate, drifts a code or two away from the pictures the encoder meant over
+// a group of pictures, and only the same arithmetic decodes them as those decoders do.
 
 #include <array>
 #include <cstddef>
@@ -10,8 +16,8 @@
 
 namespace mpeg2idct {
 
-// C(k)/2 cos(k pi / 16) in 2^13 units, k = 1..7 (C(0)/2 = cos(4 pi / 16) / 2 = kC4).
-inline constexpr int32_t kC1 = 4017, kC2 = 3784, kC3 = 3406, kC4 = 2896, kC5 = 2276, kC6 = 1567, kC7 = 799;
+// sqrt(2) cos(k pi / 16) in 2^14 units, k = 1..7, kC4 one short of 2^14 as that transform has it.
+inline constexpr int32_t kC1 = 22725, kC2 = 21407, kC3 = 19266, kC4 = 16383, kC5 = 12873, kC6 = 8867, kC7 = 4520;
 
 template <typename Acc, typename In>
 constexpr void inverse8(const In* in, int step, Acc* out)
@@ -49,9 +55,20 @@ inline constexpr std::array<std::array<int16_t, 8>, 8> kBasis = [] {
     return m;
 }();
 
-// Rounding shifts of the two passes: rows keep 3 fractional bits (more when the caller asks for
-// larger samples, up to kMaxExtraBits), columns none.
-inline constexpr int kRowShift = 10, kColumnShift = 16, kMaxExtraBits = 2;
+// The row pass rounds its sums to 3 fractional bits (a right shift of 11); a row whose only
+// coefficient is its first skips the products and takes that coefficient x 8 in every place, which
+// differs from its rounded product when the coefficient is beyond +-1024. The column pass rounds
+// to whole samples (a right shift of 20), or keeps the extra bits a caller asks for, up to
+// kMaxExtraBits; its rounding term is the multiple of kC4 just under half its unit.
+inline constexpr int kRowShift = 11, kRowRound = 1 << (kRowShift - 1), kFirstOnlyRowScale = 8;
+inline constexpr int kColumnShift = 20, kMaxExtraBits = 2;
+
+constexpr int columnShiftFor(int extraBits)
+{
+    return kColumnShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
+}
+
+constexpr int32_t columnRound(int shift) { return kC4 * ((int32_t(1) << (shift - 1)) / kC4); }
 
 // Basis entries (n, k) and (n, k + 1) as the low and high 16-bit halves of one word: the vector
 // twins take products of row pairs with it (pmaddwd).
@@ -61,21 +78,7 @@ constexpr int32_t basisPair(int n, int k)
     return int32_t(uint32_t(uint16_t(row[size_t(k)])) | uint32_t(uint16_t(row[size_t(k + 1)])) << 16);
 }
 
-// Row results up to this magnitude fit 16 bits, so that the vector twins' column pass can take
-// its products in pairs: each sum is then at most kBasisRowSum x 32767 < 2^31, and exact.
-inline constexpr int32_t kRowResult16Bits = 32767;
-
-// The row shift for a caller's extra bits, out-of-range requests taken to the nearest allowed.
-constexpr int rowShiftFor(int extraBits)
-{
-    return kRowShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
-}
-
-// The vector twins run the column pass in 32-bit lanes, which the row pass cannot overflow
-// (eight products of 16-bit values) but the column pass can: its sums reach kBasisRowSum (the
-// largest sum of |basis| over a row) times the largest row result, so lanes are used only while
-// every row result is within kRowResultSafe, keeping sums below 2^31 - 2^15. Other blocks
-// (damaged streams, or strong ones at the larger output scale) take the scalar form's 64-bit sums.
+// The largest sum of |basis| over a row: the column sums reach it times the largest row result.
 inline constexpr int32_t kBasisRowSum = [] {
     int32_t largest = 0;
     for (const auto& row : kBasis) {
@@ -86,15 +89,21 @@ inline constexpr int32_t kBasisRowSum = [] {
     }
     return largest;
 }();
-inline constexpr int32_t kRowResultSafe = ((int32_t(1) << 30) - (1 << 14)) / kBasisRowSum * 2;
 
-// The one value of every sample of a block whose only coefficient is the first: the row pass
-// makes kC4 x dc of the first row, the column pass kC4 x that of every sample, each rounded as
-// the full passes round (no clamp is needed: |kC4 x kC4 x 32768| >> 24 stays far inside 16 bits).
-constexpr int16_t dcOnlySample(int16_t dc, int rowShift)
+// The vector twins take the column products in pairs of 16-bit row results and sum them in 32-bit
+// lanes, so they keep to blocks whose row results are all within this bound: every column sum and
+// its rounding then stay below 2^31, and exact. Other blocks (damaged streams, mostly) take the
+// scalar form's 64-bit sums. A first-coefficient-only row of the largest intra DC, 2047 x 8, is
+// within it.
+inline constexpr int32_t kRowResultSafe = (INT32_MAX - columnRound(kColumnShift)) / kBasisRowSum;
+static_assert(kRowResultSafe < 32768 && kRowResultSafe >= 2047 * kFirstOnlyRowScale);
+
+// The one value of every sample of a block whose only coefficient is the first: its row makes
+// dc x 8 in every place, the column pass kC4 x that, rounded as the full passes round (no clamp
+// is needed: 32768 x 8 x kC4 >> 18 stays far inside 16 bits).
+constexpr int16_t dcOnlySample(int16_t dc, int columnShift)
 {
-    const int32_t row = (int32_t(dc) * kC4 + (1 << (rowShift - 1))) >> rowShift;
-    return int16_t((int64_t(row) * kC4 + (int64_t(1) << (kColumnShift - 1))) >> kColumnShift);
+    return int16_t((int64_t(dc) * kFirstOnlyRowScale * kC4 + columnRound(columnShift)) >> columnShift);
 }
 
 } // namespace mpeg2idct

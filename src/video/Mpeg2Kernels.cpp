@@ -44,7 +44,7 @@ void mpeg2AddBlockScalar(const int16_t* block, uint8_t* dst, int stride, bool in
 {
     for (int y = 0; y < 8; ++y, dst += stride)
         for (int x = 0; x < 8; ++x)
-            dst[x] = uint8_t(std::clamp(block[y * 8 + x] + (intra ? 128 : dst[x]), 0, 255));
+            dst[x] = uint8_t(std::clamp(block[y * 8 + x] + (intra ? 0 : dst[x]), 0, 255));
 }
 
 namespace {

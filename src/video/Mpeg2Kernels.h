@@ -8,8 +8,8 @@
 // being the rounded average of four samples, (a + b + c + d + 2) >> 2. Reads width + horizontal
 // flag samples of height + vertical flag lines.
 //
-// addBlock: 8 x 8 inverse-DCT output added to the prediction in the picture, or to 128 for an
-// intra block, clamped to 0..255.
+// addBlock: 8 x 8 inverse-DCT output added to the prediction in the picture, or taken alone for
+// an intra block (whose DC carries the 128 of mid-grey), clamped to 0..255.
 //
 // idctAdd: the inverse DCT of a block added to the prediction as addBlock adds it (the block's
 // contents are left undefined); the AVX2 form keeps the samples in registers between the two.

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kMaxIncrement = 1 << 20; // far beyond any picture; stops runaway escapes
+constexpr int kIntraDcMidGrey = 1024;
 
 int readVlc(Mpeg2BitReader& r, const Mpeg2VlcTable& table)
 {
@@ -325,13 +326,13 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
             differential -= (1 << size) - 1;
     }
     s.dcPredictor[component] += differential;
-    out[0] = int16_t(s.dcPredictor[component] * (1 << (3 - (h.intra_dc_precision & 3))));
+    // The predictors count from mid-grey, which the stored DC value puts back (1024, 128 a
+    // sample): the transform rounds a block with its whole DC, as the encoder's own decoding does.
+    out[0] = int16_t(s.dcPredictor[component] * (1 << (3 - (h.intra_dc_precision & 3))) + kIntraDcMidGrey);
     const uint16_t* scaled = scaledMatrix(0, component != 0);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
     const CoefficientForms forms = h.intra_vlc_format ? CoefficientForms{tables.shortOne, tables.longOne}
                                                       : CoefficientForms{tables.shortZero, tables.longZero};
-    // The stored DC value leaves out the 1024 that the intra addition puts back (128 a sample),
-    // which changes neither its range nor the parity of the sum.
     int sum = out[0];
     const bool ended = readCoefficients(r, forms, scan, 0, out, IntraLevels{scaled}, sum);
     controlMismatch(out, sum);

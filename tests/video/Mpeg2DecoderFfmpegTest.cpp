@@ -1,9 +1,9 @@
 // Streams made by FFmpeg's MPEG-2 encoder decode to the pictures FFmpeg's decoder makes of them
-// (at least 45 dB PSNR per plane, and within three codes: the inverse transforms differ by
-// design), in display order, through the flush, after a seek to a GOP start, and
-// identically on the calling thread and with slice workers, and identically with the scalar
-// kernels and the widest vector ones (each level's kernels meet the scalar ones in the kernel
-// tests).
+// (at least 45 dB PSNR per plane, and within a code on every picture, through groups of pictures
+// of noisy motion, progressive and interlaced), in display order, through the flush, after a
+// seek to a GOP start, and identically on the calling thread and with slice workers, and
+// identically with the scalar kernels and the widest vector ones (each level's kernels meet the
+// scalar ones in the kernel tests).
 
 #include "Mpeg2TestStreams.h"
 #include "base/TSYThreadPoolImpl.h"
@@ -33,9 +33,9 @@ struct StreamCase {
     const char* options;
 };
 
-// The largest difference from FFmpeg's picture: the inverse transforms round apart by a code now
-// and then, and a predicted picture adds its own to its reference's.
-constexpr int kLargestDifference = 3;
+// The largest difference from FFmpeg's picture. The inverse transform rounds as FFmpeg's does, so
+// no picture drifts from its references' errors; a code is left for a peer built otherwise.
+constexpr int kLargestDifference = 1;
 
 constexpr const char* kNoise = ",noise=alls=20:allf=t";
 
@@ -52,6 +52,11 @@ const StreamCase kCases[] = {
      "-flags +ildct -top 1"},
     {"XDCAM HD 422 long GOP", 1920, 1080, 4, true, kNoise,
      "-g 12 -bf 2 -b:v 50M -flags +ildct+ilme+cgop -sc_threshold 1000000000 -top 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10"},
+    // Two groups of pictures and more of noisy motion, where a transform that rounds otherwise
+    // drifts two or three codes away by the last pictures of each group.
+    {"noisy 420 progressive GOPs", 352, 288, 25, false, kNoise, "-g 12 -bf 2 -b:v 3M -flags +cgop -sc_threshold 1000000000"},
+    {"noisy 422 interlaced GOPs", 352, 288, 25, true, kNoise,
+     "-g 12 -bf 2 -b:v 5M -flags +ildct+ilme+cgop -sc_threshold 1000000000 -top 1"},
 };
 
 struct Picture {

@@ -2,8 +2,8 @@
 // values as the scalar form, at the
 // plain output scale and at the four-times scale of the 10-bit DV planes: on random blocks of
 // every density, on the coefficient range of real streams, on the whole 16-bit range that
-// damaged streams can reach, and on both sides of the point where the twin hands out-of-range
-// blocks to the scalar form.
+// damaged streams can reach, on rows whose only coefficient is their first, and on both sides of
+// the point where the twin hands out-of-range blocks to the scalar form.
 
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Idct.h"
@@ -71,6 +71,16 @@ TEST(Mpeg2Idct, VectorTwinAgreesOnExtremeValues)
         for (int16_t& c : block)
             c = pick(random, extremes);
         expectTwinsAgree(block, "extreme values");
+    }
+    // Rows whose only coefficient is their first, which take it x 8 without products: on both
+    // sides of the lane bound, and past the point where that differs from the product's rounding.
+    const int16_t atBound = int16_t(mpeg2idct::kRowResultSafe / mpeg2idct::kFirstOnlyRowScale);
+    for (int16_t first : {int16_t(1025), int16_t(-1025), atBound, int16_t(atBound + 1), int16_t(-atBound - 1)}) {
+        Block rows{};
+        rows[0] = 3;
+        for (int y = 1; y < 8; ++y)
+            rows[size_t(8 * y)] = int16_t(y % 2 ? first : -first);
+        expectTwinsAgree(rows, "first-only rows");
     }
     // Each sign pattern of one basis row and column: the largest sums the transform can make.
     for (int16_t magnitude : {int16_t(4096), int16_t(32767)})

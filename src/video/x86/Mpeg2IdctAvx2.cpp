@@ -12,21 +12,11 @@ namespace {
 
 using namespace mpeg2idct;
 
-// Eight 32-bit lanes, one per column, with the operations the shared transform uses; the lane
-// range check keeps every true sum inside them.
-struct Lanes {
-    __m256i v;
-    friend Lanes operator+(Lanes a, Lanes b) { return {_mm256_add_epi32(a.v, b.v)}; }
-    friend Lanes operator-(Lanes a, Lanes b) { return {_mm256_sub_epi32(a.v, b.v)}; }
-    friend Lanes operator*(int32_t c, Lanes a) { return {_mm256_mullo_epi32(_mm256_set1_epi32(c), a.v)}; }
-};
-
 // Both passes work on lanes that each hold one line of the block, so that a pass is sums of
 // products of whole registers (no horizontal adds). Each product (pmaddwd) takes a pair of
 // inputs, (0, 4), (2, 6), (1, 5) or (3, 7), as the two 16-bit halves of a lane: the pairs of
 // the even and odd halves of the shared transform. The transposes that put lines into lanes
-// leave the rows of the block in this lane order.
-constexpr int kLaneRow[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// leave the rows of the block in the lane order 0, 4, 2, 6, 1, 5, 3, 7.
 
 // Two constants as the low and high 16-bit halves of every lane.
 __m256i pairOf(int32_t low, int32_t high)
@@ -71,55 +61,49 @@ void wordsByColumn(const __m256i* in, __m256i* out)
     out[3] = _mm256_unpackhi_epi64(high01, high23);
 }
 
-// The row pass: results[n] holds output column n of every row (lanes in kLaneRow order),
-// rounded as the scalar form rounds. `pairs` are the block's rows two a register.
-void rowPass(const __m256i* pairs, __m256i round, __m128i count, Lanes* results)
+// The row pass: results[n] holds output column n of every row (lanes in that row order),
+// rounded as the scalar form rounds, a row whose only coefficient is its first taking that
+// coefficient x 8 in every place. `pairs` are the block's rows two a register.
+void rowPass(const __m256i* pairs, __m256i* results)
 {
     // Each row's coefficients as the pairs (0, 4), (2, 6), (1, 5), (3, 7), one a 32-bit word.
     const __m256i order = _mm256_setr_epi8(0, 1, 8, 9, 4, 5, 12, 13, 2, 3, 10, 11, 6, 7, 14, 15, //
                                            0, 1, 8, 9, 4, 5, 12, 13, 2, 3, 10, 11, 6, 7, 14, 15);
-    // Rows 0 and 1, 4 and 5, 2 and 3, 6 and 7: the lane order of kLaneRow.
+    // Rows 0 and 1, 4 and 5, 2 and 3, 6 and 7: that lane order.
     const __m256i lines[4] = {_mm256_shuffle_epi8(pairs[0], order), _mm256_shuffle_epi8(pairs[2], order),
                               _mm256_shuffle_epi8(pairs[1], order), _mm256_shuffle_epi8(pairs[3], order)};
     __m256i words[4];
     wordsByColumn(lines, words);
     __m256i sums[8];
-    transformPairs(words[0], words[1], words[2], words[3], round, sums);
+    transformPairs(words[0], words[1], words[2], words[3], _mm256_set1_epi32(kRowRound), sums);
+    // The first coefficient of each row is the low half of its (0, 4) word.
+    const __m256i others = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(words[0], 16), words[1]),
+                                           _mm256_or_si256(words[2], words[3]));
+    const __m256i firstOnly = _mm256_cmpeq_epi32(others, _mm256_setzero_si256());
+    const __m256i first = _mm256_srai_epi32(_mm256_slli_epi32(words[0], 16), 16);
+    const __m256i firstScaled = _mm256_mullo_epi32(first, _mm256_set1_epi32(kFirstOnlyRowScale));
     for (int n = 0; n < 8; ++n)
-        results[n] = {_mm256_sra_epi32(sums[n], count)};
+        results[n] = _mm256_blendv_epi8(_mm256_srai_epi32(sums[n], kRowShift), firstScaled, firstOnly);
 }
 
 // The row results packed to 16 bits with signed saturation, rows (0, 4), (2, 6), (1, 5) and (3, 7)
-// a register; true when none is at either end of the 16-bit range, so that none was clamped and
-// every one is within +-(kRowResult16Bits - 1).
-bool packedWithin16Bits(const Lanes* results, __m256i* packed)
+// a register; true when every one is within +-kRowResultSafe, so that none was clamped and the
+// column sums stay inside their lanes.
+bool packedWithinSafeRange(const __m256i* results, __m256i* packed)
 {
     __m256i largest = _mm256_setzero_si256();
     for (int k = 0; k < 4; ++k) {
-        packed[k] = _mm256_packs_epi32(results[k].v, results[k + 4].v);
+        packed[k] = _mm256_packs_epi32(results[k], results[k + 4]);
         // |-32768| stays 0x8000, above every magnitude that passes when taken unsigned.
         largest = _mm256_max_epu16(largest, _mm256_abs_epi16(packed[k]));
     }
-    const __m256i over = _mm256_subs_epu16(largest, _mm256_set1_epi16(kRowResult16Bits - 1));
+    const __m256i over = _mm256_subs_epu16(largest, _mm256_set1_epi16(int16_t(kRowResultSafe)));
     return _mm256_testz_si256(over, over);
 }
 
-// True when every row result is within +-limit.
-bool withinRange(const Lanes* rows, int32_t limit)
-{
-    __m256i high = rows[0].v, low = rows[0].v;
-    for (int y = 1; y < 8; ++y) {
-        high = _mm256_max_epi32(high, rows[y].v);
-        low = _mm256_min_epi32(low, rows[y].v);
-    }
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(high, _mm256_set1_epi32(limit)),
-                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(-limit), low));
-    return _mm256_testz_si256(outside, outside);
-}
-
-// The column pass on row results that fit 16 bits, with its rounding: the packed row results of
-// the pairs of rows (0, 4), (2, 6), (1, 5) and (3, 7) are put as the halves of each column's
-// lane, and the pairs are transformed as the rows were. Exact, as every sum stays below 2^31.
+// The column pass, with its rounding: the packed row results of the pairs of rows (0, 4), (2, 6),
+// (1, 5) and (3, 7) are put as the halves of each column's lane, and the pairs are transformed as
+// the rows were. Exact, as every sum stays below 2^31.
 void columnsInPairs(const __m256i* packed, __m256i round, __m256i* out)
 {
     __m256i grouped[4];
@@ -130,37 +114,12 @@ void columnsInPairs(const __m256i* packed, __m256i round, __m256i* out)
                    _mm256_permute2x128_si256(grouped[1], grouped[3], 0x31), round, out);
 }
 
-// The column pass in 32-bit lanes for row results beyond 16 bits, with its rounding: the results
-// are transposed back to one row a register and run through the shared transform.
-void columnsInLanes(const Lanes* results, __m256i round, __m256i* out)
-{
-    __m256i t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = _mm256_unpacklo_epi32(results[i].v, results[i + 1].v);
-        t[i + 1] = _mm256_unpackhi_epi32(results[i].v, results[i + 1].v);
-    }
-    for (int i = 0; i < 8; i += 4)
-        for (int k = 0; k < 2; ++k) {
-            u[i + 2 * k] = _mm256_unpacklo_epi64(t[i + k], t[i + k + 2]);
-            u[i + 2 * k + 1] = _mm256_unpackhi_epi64(t[i + k], t[i + k + 2]);
-        }
-    Lanes rows[8];
-    for (int i = 0; i < 4; ++i) {
-        rows[kLaneRow[i]] = {_mm256_permute2x128_si256(u[i], u[i + 4], 0x20)};
-        rows[kLaneRow[i + 4]] = {_mm256_permute2x128_si256(u[i], u[i + 4], 0x31)};
-    }
-    Lanes sums[8];
-    inverse8<Lanes>(rows, 1, sums);
-    for (int n = 0; n < 8; ++n)
-        out[n] = _mm256_add_epi32(sums[n].v, round);
-}
-
 // The transform of `block` as four registers of two output rows each (rows 2p and 2p + 1 in
 // the halves of register p). Blocks beyond the lanes' range are transformed by the scalar form,
 // in place.
 void transform(int16_t* block, int extraBits, __m256i* rowPairs)
 {
-    const int shift = rowShiftFor(extraBits);
+    const int shift = columnShiftFor(extraBits);
     __m256i pairs[4];
     for (int p = 0; p < 4; ++p)
         pairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
@@ -173,25 +132,22 @@ void transform(int16_t* block, int extraBits, __m256i* rowPairs)
             rowPairs[p] = sample;
         return;
     }
-    Lanes results[8];
-    rowPass(pairs, _mm256_set1_epi32(1 << (shift - 1)), _mm_cvtsi32_si128(shift), results);
-    __m256i out[8], packed[4];
-    const __m256i round = _mm256_set1_epi32(1 << (kColumnShift - 1));
-    if (packedWithin16Bits(results, packed)) {
-        columnsInPairs(packed, round, out);
-    } else if (withinRange(results, kRowResultSafe)) {
-        columnsInLanes(results, round, out);
-    } else {
+    __m256i results[8], packed[4];
+    rowPass(pairs, results);
+    if (!packedWithinSafeRange(results, packed)) {
         idct8x8Scalar(block, extraBits);
         for (int p = 0; p < 4; ++p)
             rowPairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
         return;
     }
+    __m256i out[8];
+    columnsInPairs(packed, _mm256_set1_epi32(columnRound(shift)), out);
     // Signed saturation in the pack is the scalar clamp to the 16-bit range; the pack works
     // within halves, so the quarters are put back in order after it.
+    const __m128i count = _mm_cvtsi32_si128(shift);
     for (int n = 0; n < 8; n += 2) {
-        const __m256i a = _mm256_srai_epi32(out[n], kColumnShift);
-        const __m256i b = _mm256_srai_epi32(out[n + 1], kColumnShift);
+        const __m256i a = _mm256_sra_epi32(out[n], count);
+        const __m256i b = _mm256_sra_epi32(out[n + 1], count);
         rowPairs[n / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
     }
 }

@@ -63,11 +63,10 @@ const Mpeg2CopyForm* const copyForms = kMpeg2CopyForms<CopyForm>;
 // sum in int does for every 16-bit IDCT output.
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
 {
-    const __m128i bias = _mm_set1_epi16(128);
     for (int y = 0; y < 8; ++y, dst += stride) {
         const __m128i residual = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
         const __m128i base =
-            intra ? bias : _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)));
+            intra ? _mm_setzero_si128() : _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)));
         const __m128i sum = _mm_adds_epi16(residual, base);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(sum, sum));
     }

@@ -20,14 +20,13 @@ inline void storeTwo(uint8_t* p, int stride, __m128i v)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(v, v));
 }
 
-// Rows of samples added to the prediction in the picture, or to 128 for an intra block: rows 2p
+// Rows of samples added to the prediction in the picture, or taken alone for an intra block: rows 2p
 // and 2p + 1 in the halves of rowPairs[p]. Saturating 16-bit sums packed with unsigned
 // saturation clamp to 0..255 exactly as the scalar sum does for every 16-bit IDCT output.
 inline void addRowPairs(const __m256i* rowPairs, uint8_t* dst, int stride, bool intra)
 {
-    const __m256i bias = _mm256_set1_epi16(128);
     for (int p = 0; p < 4; ++p, dst += 2 * stride) {
-        __m256i base = bias;
+        __m256i base = _mm256_setzero_si256();
         if (!intra)
             base = _mm256_cvtepu8_epi16(loadTwo(dst, stride));
         const __m256i sum = _mm256_adds_epi16(rowPairs[p], base);
