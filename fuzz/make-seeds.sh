@@ -145,6 +145,21 @@ tone 0.005 -ac 6 -c:a pcm_s24le "$out/wave_reader/six24.wav"
 tone 0.25 -ac 2 -c:a pcm_s24le "$out/wave_reader/long24.wav"
 tone 0.005 -ac 1 -c:a pcm_s32le -rf64 always "$out/wave_reader/rf64.wav"
 tone 0.005 -ac 2 -c:a pcm_s16le -write_bext 1 -metadata title=seed "$out/wave_reader/bext.wav"
+# A side file as the recorder lays it out (its 702-byte header), killed before its first refresh:
+# sizes of 0, then 100 samples of 24 bits and a cut one.
+mkdir -p "$out/wave_mend"
+python3 - "$out/wave_mend/killed.wav" <<'PY'
+import struct, sys
+h = bytearray(702)
+h[0:4], h[8:12] = b"RIFF", b"WAVE"
+h[12:16], h[16:20] = b"JUNK", struct.pack("<I", 28)
+h[48:52], h[52:56] = b"bext", struct.pack("<I", 602)
+h[658:662] = b"fmt "
+h[662:682] = struct.pack("<IHHIIHH", 16, 1, 1, 48000, 144000, 3, 24)
+h[682:686], h[686:690] = b"fact", struct.pack("<I", 4)
+h[694:698] = b"data"
+open(sys.argv[1], "wb").write(bytes(h) + bytes(range(256))[:302])
+PY
 
 # DPX: big-endian ("SDPX") and little-endian headers, 8, 10 and 16 bits.
 mkdir -p "$out/dpx_reader"

@@ -29,6 +29,7 @@ ItemDelegate {
             height: Theme.thumbnailHeight
             takeId: model.thumbnail
             hasThumbnail: model.hasThumbnail
+            interrupted: model.recover
         }
         Label {
             width: parent.width

@@ -27,6 +27,7 @@ ItemDelegate {
             Layout.preferredHeight: Theme.thumbnailHeight / 2
             takeId: model.thumbnail
             hasThumbnail: model.hasThumbnail
+            interrupted: model.recover
         }
         ColumnLayout {
             Layout.fillWidth: true

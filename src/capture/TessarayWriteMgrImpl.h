@@ -78,6 +78,7 @@ private:
         TessarayTimecode triggerTimerOut;
         bool isOpen = false;
         bool rowRefusalShown = false; // on the strip, for a row the clip database refused
+        bool journaled = false;       // the take's journal lies beside it until its files close
         std::string openFailure;
         const bool useDatabase;
         std::unique_ptr<FrameToIrigDB> irigDb; // only in the archive XML mode, while the file is open

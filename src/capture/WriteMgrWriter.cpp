@@ -13,6 +13,7 @@
 #include "capture/TakeRows.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "utils/PathHelpers.h"
+#include "utils/TakeJournal.h"
 
 #include <cerrno>
 #include <chrono>
@@ -148,6 +149,14 @@ TessarayResult TessarayWriteMgrImpl::Writer::writeOne()
             path = files.front().path;
             take.name = getFileName(path);
         }
+        // An insert changes a take that was whole before it; a new take is marked as being
+        // recorded until its files close, so that a kill leaves it listed for recovery.
+        if (!owner.m_params.insertRecording) {
+            journaled = writeTakeJournal(path);
+            if (!journaled)
+                TSY_LOG("%scannot make the journal of %s: an interruption of this take is not listed for recovery",
+                        prefix, path.c_str());
+        }
         if (useDatabase && addTakeToDatabase() < 0)
             TSY_LOG("%sthe clip database refused the first row of %s; it is kept and written later", prefix,
                     path.c_str());
@@ -184,6 +193,9 @@ void TessarayWriteMgrImpl::Writer::closeFile()
     const auto started = std::chrono::steady_clock::now();
     if (mediaWriter)
         mediaWriter->close();
+    if (journaled)
+        removeTakeJournal(path);
+    journaled = false;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     TSY_LOG("%sclosing %s took %d ms", prefix, path.c_str(), int(took.count()));
     // Closed before the flush, so that the drive takes its rows with the file.

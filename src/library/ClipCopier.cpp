@@ -6,6 +6,7 @@
 #include "library/TessarayDriveDB.h"
 #include "system/TessarayFileMgr.h"
 #include "utils/PathHelpers.h"
+#include "utils/TakeJournal.h"
 
 #include <QMetaType>
 
@@ -127,11 +128,9 @@ void ClipCopier::collectTakeFiles()
                 listTree(name, false);
         } else {
             files.push_back(QString::fromStdString(name));
-            if (QString::fromStdString(getFileExtension(name)).compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0) {
-                std::string journal = name;
-                if (TessarayFileMgr::fileExists(replaceFileExtension(journal, "mov_journal")))
-                    files.push_back(QString::fromStdString(journal));
-            }
+            // An interrupted recording keeps its journal in the copy, to be recovered there.
+            if (TessarayFileMgr::fileExists(takeJournalPath(name)))
+                files.push_back(QString::fromStdString(takeJournalPath(name)));
         }
         for (const char* extension : {"xml", "kml"}) {
             std::string side = withoutTrailingSeparators(name);

@@ -10,6 +10,18 @@
 
 #include <vector>
 
+TakeDurationMend mendTakeDuration(TessarayDriveDB& db, TYDbTakeInfo& take, const std::string& file)
+{
+    FileScanResult result;
+    QImage thumbnail;
+    if (!FileScannerPool::scanFile(nativePath(file), result, thumbnail, true, nullptr) || !result.found ||
+        result.durationFrames == 0)
+        return TakeDurationMend::NoFrames;
+    take.durationFrames = result.durationFrames;
+    take.endTimecodeFrames = take.startTimecodeFrames + take.durationFrames - 1;
+    return db.saveTake(take, false) ? TakeDurationMend::Mended : TakeDurationMend::RowRefused;
+}
+
 int mendCutTakes(TessarayDriveDB& db)
 {
     std::vector<TYInt64> drives;
@@ -25,23 +37,19 @@ int mendCutTakes(TessarayDriveDB& db)
             if (folder.empty())
                 continue; // the drive is not attached
             const std::string file = folder + take.name;
-            FileScanResult result;
-            QImage thumbnail;
-            if (!FileScannerPool::scanFile(nativePath(file), result, thumbnail, true, nullptr) || !result.found ||
-                result.durationFrames == 0) {
+            const TakeDurationMend mend = mendTakeDuration(db, take, file);
+            if (mend == TakeDurationMend::NoFrames) {
                 TSY_LOG("Take %s has no frames the scanner can read: its row keeps a duration of 0 frames",
                         file.c_str());
                 continue;
             }
-            take.durationFrames = result.durationFrames;
-            take.endTimecodeFrames = take.startTimecodeFrames + take.durationFrames - 1;
-            if (!db.saveTake(take, false)) {
-                TSY_LOG("Take %s was cut short, and its row cannot take its %u frames", file.c_str(),
-                        result.durationFrames);
+            if (mend == TakeDurationMend::RowRefused) {
+                TSY_LOG("Take %s was cut short, and its row cannot take its %lld frames", file.c_str(),
+                        static_cast<long long>(take.durationFrames));
                 continue;
             }
-            TSY_LOG("Take %s was cut short: its row now holds the %u frames its file holds", file.c_str(),
-                    result.durationFrames);
+            TSY_LOG("Take %s was cut short: its row now holds the %lld frames its file holds", file.c_str(),
+                    static_cast<long long>(take.durationFrames));
             ++mended;
         }
     }

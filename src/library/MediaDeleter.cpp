@@ -8,6 +8,7 @@
 #include "system/TessarayFileMgr.h"
 #include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"
+#include "utils/TakeJournal.h"
 
 #include <QMetaObject>
 #include <QMetaType>
@@ -180,8 +181,10 @@ int MediaDeleter::removeTake(TYInt64 takeId)
             return 2;
         }
     }
-    if (extensionIs(name, "mov"))
-        TessarayFileMgr::deleteFile(withExtension(name, "mov_journal"));
+    // The journal of an interrupted recording goes with its take, whatever its wrapper.
+    const std::string journal = takeJournalPath(withoutTrailingSeparators(name));
+    if (TessarayFileMgr::fileExists(journal))
+        TessarayFileMgr::deleteFile(journal);
     TessarayFileMgr::deleteFile(withExtension(name, "xml"));
     TessarayFileMgr::deleteFile(withExtension(name, "kml"));
     db->deleteThumbnail(takeId);

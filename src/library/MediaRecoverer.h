@@ -1,13 +1,15 @@
 #pragma once
-// The recovery of recordings that were interrupted (their journal lies beside the media file):
-// a thread over the media files' full names. This system writes every frame it records into the
-// file as it goes, so there is nothing to rebuild: the thread ends as soon as it starts, and
-// the caller's end-of-recovery handling (a fresh look at the folder's takes) is all there is.
+// The recovery of recordings that were interrupted (their journal lies beside the take): a
+// thread over the takes' full names (stored form) that makes each whole in turn (TakeRecovery)
+// over its own clip-database connection, and keeps what became of each for the caller to show.
+
+#include "library/TakeRecovery.h"
 
 #include <QStringList>
 #include <QThread>
 
 #include <atomic>
+#include <vector>
 
 class MediaRecoverer : public QThread {
     Q_OBJECT
@@ -16,12 +18,14 @@ public:
     explicit MediaRecoverer(const QStringList& fileNames, QObject* parent = nullptr);
 
     const QStringList& fileNames() const { return m_fileNames; }
+    // What became of each take recovered or tried, in order; read once the thread finished.
+    const std::vector<TakeRecovery>& results() const { return m_results; }
 
-    // Set from the GUI thread to stop; read by the thread between files.
+    // Set from the GUI thread to stop; read by the thread between takes.
     std::atomic<bool> cancel{false};
 
 signals:
-    // The fraction of the files done, 0.0 to 1.0.
+    // The fraction of the takes done, 0.0 to 1.0.
     void progressChanged(double progress);
 
 protected:
@@ -29,4 +33,5 @@ protected:
 
 private:
     const QStringList m_fileNames;
+    std::vector<TakeRecovery> m_results;
 };

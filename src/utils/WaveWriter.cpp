@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -73,6 +76,36 @@ std::array<uint8_t, WaveWriter::kHeaderSize> makeHeader(int bytesPerSample, uint
     return h;
 }
 
+bool patch(FILE* stream, int64_t offset, const void* bytes, size_t length)
+{
+    return fseeko(stream, offset, SEEK_SET) == 0 && fwrite(bytes, 1, length, stream) == length;
+}
+
+// Gives the header of `stream` the sizes of a file of `fileLength` bytes holding `samples`
+// sample frames, in RF64 form once the RIFF size passes `riffSizeLimit`.
+bool patchSizes(FILE* stream, int64_t fileLength, uint64_t samples, uint64_t riffSizeLimit)
+{
+    const uint64_t riffSize = static_cast<uint64_t>(fileLength) - 8;
+    const uint64_t dataSize = static_cast<uint64_t>(fileLength - WaveWriter::kHeaderSize);
+    if (riffSize <= riffSizeLimit) {
+        return patch(stream, kDataSizeAt, le(static_cast<uint32_t>(dataSize)).data(), 4) &&
+               patch(stream, kFactCountAt, le(static_cast<uint32_t>(samples)).data(), 4) &&
+               patch(stream, kRiffSizeAt, le(static_cast<uint32_t>(riffSize)).data(), 4);
+    }
+    return patch(stream, kDataSizeAt, le(kPlaceholder).data(), 4) &&
+           patch(stream, kFactCountAt, le(kPlaceholder).data(), 4) && patch(stream, kJunkAt, "ds64", 4) &&
+           patch(stream, kDs64RiffSizeAt, le(riffSize).data(), 8) &&
+           patch(stream, kDs64DataSizeAt, le(dataSize).data(), 8) &&
+           patch(stream, kDs64SampleCountAt, le(samples).data(), 8) && patch(stream, 0, "RF64", 4) &&
+           patch(stream, kRiffSizeAt, le(kPlaceholder).data(), 4);
+}
+
+bool hasId(const uint8_t* at, const char* id) { return memcmp(at, id, 4) == 0; }
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
 } // namespace
 
 WaveWriter::~WaveWriter() { close(); }
@@ -124,27 +157,7 @@ bool WaveWriter::refresh()
         return false;
     const int64_t end = m_writer->position();
     // The stream goes back to the end, where the writer's next bytes belong.
-    return patchSizes(end) && fseeko(m_stream, end, SEEK_SET) == 0 && fflush(m_stream) == 0;
-}
-
-bool WaveWriter::patch(int64_t offset, const void* bytes, size_t length)
-{
-    return fseeko(m_stream, offset, SEEK_SET) == 0 && fwrite(bytes, 1, length, m_stream) == length;
-}
-
-bool WaveWriter::patchSizes(int64_t fileLength)
-{
-    const uint64_t riffSize = static_cast<uint64_t>(fileLength) - 8;
-    const uint64_t dataSize = static_cast<uint64_t>(fileLength - kHeaderSize);
-    if (riffSize <= m_riffSizeLimit) {
-        return patch(kDataSizeAt, le(static_cast<uint32_t>(dataSize)).data(), 4) &&
-               patch(kFactCountAt, le(static_cast<uint32_t>(m_samples)).data(), 4) &&
-               patch(kRiffSizeAt, le(static_cast<uint32_t>(riffSize)).data(), 4);
-    }
-    return patch(kDataSizeAt, le(kPlaceholder).data(), 4) && patch(kFactCountAt, le(kPlaceholder).data(), 4) &&
-           patch(kJunkAt, "ds64", 4) && patch(kDs64RiffSizeAt, le(riffSize).data(), 8) &&
-           patch(kDs64DataSizeAt, le(dataSize).data(), 8) && patch(kDs64SampleCountAt, le(m_samples).data(), 8) &&
-           patch(0, "RF64", 4) && patch(kRiffSizeAt, le(kPlaceholder).data(), 4);
+    return patchSizes(m_stream, end, m_samples, m_riffSizeLimit) && fseeko(m_stream, end, SEEK_SET) == 0 && fflush(m_stream) == 0;
 }
 
 bool WaveWriter::close()
@@ -154,7 +167,7 @@ bool WaveWriter::close()
     bool ok = m_writer->flush();
     const int64_t fileLength = m_writer->size();
     m_writer.reset();
-    ok = patchSizes(fileLength) && ok;
+    ok = patchSizes(m_stream, fileLength, m_samples, m_riffSizeLimit) && ok;
     if (m_room)
         m_room->release(fileLength);
     m_room.reset();
@@ -165,4 +178,35 @@ bool WaveWriter::close()
     m_samples = 0;
     m_open = false;
     return ok;
+}
+
+bool WaveWriter::mendInterrupted(const std::string& path, std::string& why)
+{
+    const std::unique_ptr<FILE, FileCloser> stream(fopen(path.c_str(), "rb+"));
+    if (!stream) {
+        why = std::string("it cannot be opened for writing: ") + strerror(errno);
+        return false;
+    }
+    std::array<uint8_t, kHeaderSize> header{};
+    const bool read = fread(header.data(), 1, header.size(), stream.get()) == header.size();
+    const uint8_t* h = header.data();
+    const auto blockAlign = static_cast<uint16_t>(h[kFmtAt + 20] | h[kFmtAt + 21] << 8);
+    if (!read || !(hasId(h, "RIFF") || hasId(h, "RF64")) || !hasId(h + 8, "WAVE") || !hasId(h + kFmtAt, "fmt ") ||
+        !hasId(h + kDataAt, "data") || blockAlign == 0) {
+        why = "it is not a sound file as this program records them";
+        return false;
+    }
+    if (fseeko(stream.get(), 0, SEEK_END) != 0) {
+        why = std::string("its length cannot be read: ") + strerror(errno);
+        return false;
+    }
+    // A sample frame cut by the interruption stays past the data the header gives.
+    const uint64_t samples = static_cast<uint64_t>(ftello(stream.get()) - kHeaderSize) / blockAlign;
+    if (!patchSizes(stream.get(), kHeaderSize + static_cast<int64_t>(samples * blockAlign), samples,
+                    kRiffSizeLimit) ||
+        fflush(stream.get()) != 0) {
+        why = std::string("its header cannot be written: ") + strerror(errno);
+        return false;
+    }
+    return true;
 }

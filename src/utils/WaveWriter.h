@@ -44,6 +44,11 @@ public:
     bool close();
 
     uint64_t samplesWritten() const { return m_samples; }
+    // Gives a file this writer began and never closed (its recording interrupted) the sizes of
+    // every whole sample frame it holds, where its header gives those of the last refresh.
+    // False, with the reason in `why` and the file as it was, for a file that cannot be
+    // written or is not laid out as this writer lays out its files.
+    static bool mendInterrupted(const std::string& path, std::string& why);
     // Samples since midnight of the first sample: the bext time reference.
     static uint64_t timeReference(const WaveStartTime& startTime);
 
@@ -52,9 +57,6 @@ public:
     void setRiffSizeLimitForTest(uint64_t limit) { m_riffSizeLimit = limit; }
 
 private:
-    bool patch(int64_t offset, const void* bytes, size_t length);
-    bool patchSizes(int64_t fileLength);
-
     FILE* m_stream = nullptr;
     std::unique_ptr<CachedFileWriter> m_writer;
     std::unique_ptr<DiskRoom> m_room;

@@ -1,8 +1,10 @@
 #include "CaptureMgrTestRig.h"
 
 #include "../support/LogCapture.h"
+#include "../support/Waiting.h"
 #include "capture/CaptureResults.h"
 #include "encode/ProResGlue.h"
+#include "utils/TakeJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 
 using capturetest::ChannelRig;
@@ -168,6 +172,26 @@ TEST(CaptureMgr, RecordsFromTheFrameAfterTheCommandAndWritesEveryFrameButTheStop
     EXPECT_EQ(channel.started(), 1);
     EXPECT_EQ(channel.finished(), 1);
     EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 10);
+}
+
+// A take keeps its journal beside it while it records, so that a kill leaves it listed for
+// recovery; the close of its file removes the journal.
+TEST(CaptureMgr, ATakeKeepsItsJournalBesideItUntilItsFileCloses)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    channel.manager().record();
+    channel.feed(4);
+    const std::string take = channel.folder() / "take.avi";
+    const auto written = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(take, error);
+    };
+    EXPECT_TRUE(waitWhileProgressing([&] { return std::filesystem::exists(takeJournalPath(take)); }, written));
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_GT(framesInFile(take), 0);
+    EXPECT_FALSE(std::filesystem::exists(takeJournalPath(take)));
 }
 
 TEST(CaptureMgr, ACommandQueuedWhileNoFramesArriveWaitsForTheNextFrame)

@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,4 +155,46 @@ TEST(WaveWriter, AFailedWriteIsReported)
     std::vector<uint8_t> samples(200000);
     EXPECT_FALSE(writer.write(samples.data(), static_cast<uint32_t>(samples.size())));
     EXPECT_FALSE(writer.close());
+}
+
+// A file whose recording was killed: its header gives the samples of the last refresh, the
+// samples written out after it are mended into it; a file of another layout is refused as it is.
+TEST(WaveWriter, AKilledFileIsMendedToEverySampleItHolds)
+{
+    TempFolder dir;
+    const std::string path = dir / "killed.wav";
+    constexpr uint32_t kFrameBytes = 1920 * 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WaveWriter writer;
+        std::vector<uint8_t> frame(kFrameBytes, 0x11);
+        bool ok = writer.open(path, 3, {10, 0, 0, 0, 25});
+        // 10 frames refreshed, then more than the writer's buffer holds.
+        for (int i = 0; i < 40 && ok; ++i)
+            ok = writer.write(frame.data(), kFrameBytes) && (i != 9 || writer.refresh());
+        std::raise(SIGKILL);
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto samplesRead = [&] {
+        return runTool("ffprobe -v error -count_packets -show_entries stream=duration_ts -of csv=p=0 " +
+                       shellQuote(path));
+    };
+    ASSERT_EQ(samplesRead(), "19200\n");
+    const auto held = (std::filesystem::file_size(path) - WaveWriter::kHeaderSize) / 3;
+    ASSERT_GT(held, 19200u);
+
+    std::string why;
+    EXPECT_TRUE(WaveWriter::mendInterrupted(path, why)) << why;
+    EXPECT_EQ(samplesRead(), std::to_string(held) + "\n");
+
+    const std::string text = dir / "notes.wav";
+    std::ofstream(text) << std::string(800, 'x');
+    EXPECT_FALSE(WaveWriter::mendInterrupted(text, why));
+    EXPECT_NE(why, "");
+    EXPECT_EQ(readFileBytes(text), std::vector<uint8_t>(800, 'x'));
+    EXPECT_FALSE(WaveWriter::mendInterrupted(dir / "none.wav", why));
 }

@@ -468,6 +468,12 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     // only data that reached the disk.
     if (!m_output->failed())
         ok = m_movie->updateHeaders(unixNow(), false) && ok;
+    // The sound side files reach the disk once a second too, each time before the movie's
+    // tables can: a kill leaves them the sound of every frame those tables hold.
+    if (!m_wavWriters.empty() && m_movie->frameCount() % m_movie->refreshInterval() == 0) {
+        for (auto& wav : m_wavWriters)
+            ok = wav->refresh() && ok;
+    }
     ok = !m_output->failed() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;

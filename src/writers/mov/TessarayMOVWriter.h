@@ -6,7 +6,8 @@
 // mov and mp4, and every mov_2_51 take, code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
 // keeps the key frames and composition offsets its encoder recorded. The movie refreshes its
 // tables once a second of frames, every track cut at the same frame, so a recording that stops
-// without a close (a crash) still opens with the frames up to the last refresh.
+// without a close (a crash) still opens with the frames up to the last refresh; the WAV side
+// files are refreshed as often, and hold at least the sound of those frames.
 //
 // A movie is recorded into a new file only: open refuses a file that holds anything (so an
 // insert meant for an existing take leaves it as it was), and settings that cannot be recorded

@@ -57,6 +57,10 @@
 //                                       the same, then adds, copies, plays and deletes the
 //                                       folder E:\Play\ from the clip manager's folder actions
 //                                       (ClipFolderActions.h) and quits
+//   ApplicationProbe <folder> clip-recovery
+//                                       the same, then recovers the interrupted take of the
+//                                       folder E:\Play\ from the clip manager's folder actions
+//                                       (ClipRecovery.h) and quits
 //   ApplicationProbe <folder> drive-actions
 //                                       the same, then erases drive F:, formats drive E: and
 //                                       scans for new drives from the clip manager's drive
@@ -123,6 +127,7 @@
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
 #include "ClipFolderActions.h"
+#include "ClipRecovery.h"
 #include "ClipScanning.h"
 #include "DeckControl.h"
 #include "DriveActions.h"
@@ -251,7 +256,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "drive-actions" || mode == "project-actions" || mode == "channel-actions" || mode == "strips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "clip-folder-actions" || mode == "clip-recovery" || mode == "drive-actions" || mode == "project-actions" || mode == "channel-actions" || mode == "strips" ||
         mode == "edit-playlist" || mode == "set-up-by-touch" || mode == "restripe-take" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
         mode == "fan-log")
@@ -319,6 +324,8 @@ int main(int argc, char** argv)
             return scanAFolderFromTheWindow(ui);
         if (mode == "clip-folder-actions")
             return actOnAFolderFromTheWindow(ui);
+        if (mode == "clip-recovery")
+            return recoverAFolderFromTheWindow(ui);
         if (mode == "drive-actions")
             return actOnTheDrivesFromTheWindow(ui);
         if (mode == "project-actions")

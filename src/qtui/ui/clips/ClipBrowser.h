@@ -43,7 +43,8 @@ public:
     virtual void onPathDeleted(TYInt64 pathId, TYInt64 parentPathId) = 0;
     // Reads the drives, folders and takes anew.
     virtual void update() = 0;
-    // The takes' texts may have changed in place (a recovery ended).
+    // The takes' rows and journals may have changed in place (a recovery ended): the current
+    // folder's takes are read anew, the selection kept.
     virtual void updateTakeModelLayout() = 0;
 
 protected:

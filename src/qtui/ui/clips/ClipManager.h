@@ -38,6 +38,7 @@ class CaptureUnit;
 class ClipCopier;
 class DriveOperations;
 class MediaDeleter;
+class MediaRecoverer;
 class PopupNotifier;
 class ProgressReporter;
 class RewraperThread;
@@ -257,6 +258,8 @@ private:
     void startCopy(ClipCopier* copier);
     void startDeletion(MediaDeleter* deleter);
     void startDeletion(int mode, TYInt64 targetPathId);
+    // Tells the operator what became of each take of a recovery that ended.
+    void showRecovery(const MediaRecoverer& recoverer);
     void post(PopupBox::NotificationType type, const QString& message,
               void (ClipManager::*onAccept)() = nullptr);
 

@@ -12,6 +12,7 @@
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/clips/ClipBrowser.h"
+#include "utils/PathHelpers.h"
 
 #include <QCoreApplication>
 
@@ -114,10 +115,11 @@ void ClipManager::startRecovering(QStringList journalNames)
     }
     auto* recoverer = new MediaRecoverer(files, this);
     connect(recoverer, &MediaRecoverer::progressChanged, this, &ClipManager::setProcessProgress);
-    connect(recoverer, &QThread::finished, this, [this] {
+    connect(recoverer, &QThread::finished, this, [this, recoverer] {
         if (m_browser)
             m_browser->updateTakeModelLayout();
         resetProcessProgress();
+        showRecovery(*recoverer);
     });
     const auto stop = [recoverer] { recoverer->cancel = true; };
     connect(this, &ClipManager::recoveringCanceled, recoverer, stop);
@@ -125,6 +127,28 @@ void ClipManager::startRecovering(QStringList journalNames)
     connect(recoverer, &QThread::finished, recoverer, &QObject::deleteLater);
     recoverer->start(QThread::InheritPriority);
     setProcessMode(recovering);
+}
+
+void ClipManager::showRecovery(const MediaRecoverer& recoverer)
+{
+    const std::vector<TakeRecovery>& results = recoverer.results();
+    if (recoverer.fileNames().isEmpty()) {
+        post(PopupBox::TYPE_CONFIRM, tr("No interrupted recording to recover"));
+        return;
+    }
+    QStringList lines;
+    bool allRecovered = true;
+    for (const TakeRecovery& result : results) {
+        const QString name = QString::fromStdString(getFileName(result.take));
+        allRecovered = allRecovered && result.recovered;
+        lines << (result.recovered ? tr("%1 recovered: %2 frames").arg(name).arg(result.frames)
+                                   : tr("%1 not recovered: %2").arg(name, QString::fromStdString(result.why)));
+    }
+    if (results.size() < size_t(recoverer.fileNames().size())) {
+        allRecovered = false;
+        lines << tr("The recovery stopped after %1 of %2 takes").arg(results.size()).arg(recoverer.fileNames().size());
+    }
+    post(allRecovered ? PopupBox::TYPE_CONFIRM : PopupBox::TYPE_ERROR, lines.join(QLatin1Char('\n')));
 }
 
 void ClipManager::startCopy(ClipCopier* copier)

@@ -76,9 +76,8 @@ void ClipsView::selectNone() { m_takes->selectNone(); }
 
 void ClipsView::updateTakeModelLayout()
 {
-    emit m_takes->layoutAboutToBeChanged();
-    emit m_takes->layoutChanged();
-    sortTakes();
+    // A recovery changes the rows' durations and removes journals: the rows are read anew.
+    updateTakeModel();
 }
 
 void ClipsView::onTakeAdded(const TYDbTakeInfo& info)
