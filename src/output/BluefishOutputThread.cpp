@@ -124,6 +124,10 @@ void OutputThread::run()
             setRunningFlag(false);
             break;
         }
+        if (m_presented) {
+            emit frameWritten(*m_presented);
+            m_presented.reset();
+        }
         emit frameSync();
         std::shared_ptr<TessarayFrame> frame = m_frameQueue->popFront();
         // A feed a tick late finds the card still showing the last frame, which it shows once
@@ -138,6 +142,7 @@ void OutputThread::run()
         setBlack(false);
         dropBacklog();
         playFrame(*frame, slot);
+        m_presented.emplace(frame->frameId(), nullptr, nullptr, frame->timecodes(), frame->timecodeKey());
         slot = (slot + 1) % m_cardBufferCount;
     }
 
