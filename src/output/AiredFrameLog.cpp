@@ -7,9 +7,14 @@ constexpr size_t kMostFramesHeld = 64;
 
 } // namespace
 
+TessarayFrame airedStamp(const TessarayFrame& frame)
+{
+    return TessarayFrame(frame.frameId(), nullptr, nullptr, frame.timecodes(), frame.timecodeKey());
+}
+
 void AiredFrameLog::handedOver(uint64_t ticket, const TessarayFrame& frame)
 {
-    TessarayFrame stamp(frame.frameId(), nullptr, nullptr, frame.timecodes(), frame.timecodeKey());
+    TessarayFrame stamp = airedStamp(frame);
     std::lock_guard hold(m_lock);
     if (m_frames.size() >= kMostFramesHeld)
         m_frames.pop_front();

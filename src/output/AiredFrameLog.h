@@ -13,6 +13,9 @@
 #include <optional>
 #include <utility>
 
+// What a frame says of itself, without its picture and sound, to be told once it airs.
+TessarayFrame airedStamp(const TessarayFrame& frame);
+
 class AiredFrameLog {
 public:
     void handedOver(uint64_t ticket, const TessarayFrame& frame);

@@ -1,5 +1,6 @@
 #include "output/BluefishOutputThread.h"
 
+#include "output/AiredFrameLog.h"
 #include "output/TessarayFrameQueue.h"
 #include "output/VancCaptions.h"
 
@@ -142,7 +143,7 @@ void OutputThread::run()
         setBlack(false);
         dropBacklog();
         playFrame(*frame, slot);
-        m_presented.emplace(frame->frameId(), nullptr, nullptr, frame->timecodes(), frame->timecodeKey());
+        m_presented = airedStamp(*frame);
         slot = (slot + 1) % m_cardBufferCount;
     }
 
