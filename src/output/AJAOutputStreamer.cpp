@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <thread>
 
 #define AJA_LOG(format, ...)                                                                                          \
@@ -72,6 +73,16 @@ bool hasSdiOutput(NTV2DeviceID id, NTV2Channel channel)
 bool limitsAudioToEightChannels(NTV2VideoFormat fourK)
 {
     return (fourK >= 86 && fourK <= 91) || (fourK >= 96 && fourK <= 99) || (fourK >= 103 && fourK <= 109);
+}
+
+AUTOCIRCULATE_STATUS ringStatus(CNTV2Card& card, bool fourKMode, uint32_t crosspoint, int32_t channel)
+{
+    AUTOCIRCULATE_STATUS status(crosspoint);
+    if (fourKMode)
+        card.GetAutoCirculate(crosspoint, status);
+    else
+        card.AutoCirculateGetStatus(NTV2Channel(channel), status);
+    return status;
 }
 
 } // namespace
@@ -421,12 +432,17 @@ void AJAOutputStreamer::playout()
     else
         m_card.AutoCirculateStart(channel, 0);
 
+    // The ring counts the frames it aired since it was set up; a run counts on from there.
+    m_inRing.clear();
+    const AUTOCIRCULATE_STATUS start = ringStatus(m_card, m_fourKMode, m_crosspoint, m_channel);
+    m_ringTicket = uint64_t(start.GetProcessedFrameCount()) + start.GetBufferLevel();
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
     while (!m_stop) {
         if (!waitForInterrupt())
             continue;
         if (TessarayOutputStreamerCallback* owner = callback()) {
+            tellAired(*owner);
             if (m_fourKMode) {
                 const Clock::time_point now = Clock::now();
                 AJA_LOG("time since last frame sync = %d ms",
@@ -442,6 +458,7 @@ void AJAOutputStreamer::playout()
             if (!frame)
                 break;
             transfer(*frame);
+            m_inRing.handedOver(m_ringTicket++, *frame);
         }
     }
     m_card.AutoCirculateStop(channel, false);
@@ -461,12 +478,20 @@ bool AJAOutputStreamer::waitForInterrupt()
 
 bool AJAOutputStreamer::ringHasRoom()
 {
-    AUTOCIRCULATE_STATUS status(m_crosspoint);
-    if (m_fourKMode)
-        m_card.GetAutoCirculate(m_crosspoint, status);
-    else
-        m_card.AutoCirculateGetStatus(NTV2Channel(m_channel), status);
+    const AUTOCIRCULATE_STATUS status = ringStatus(m_card, m_fourKMode, m_crosspoint, m_channel);
     return int64_t(status.GetBufferLevel()) < int64_t(status.GetEndFrame()) - status.GetStartFrame() - 1;
+}
+
+uint64_t AJAOutputStreamer::ringAiredCount()
+{
+    return ringStatus(m_card, m_fourKMode, m_crosspoint, m_channel).GetProcessedFrameCount();
+}
+
+void AJAOutputStreamer::tellAired(TessarayOutputStreamerCallback& owner)
+{
+    // The newest of the frames the ring has aired is the one on air.
+    if (const std::optional<TessarayFrame> aired = m_inRing.takeBefore(ringAiredCount()))
+        owner.frameAired(*aired);
 }
 
 void AJAOutputStreamer::transfer(const TessarayFrame& frame)

@@ -13,6 +13,7 @@
 // allocates frames; the frame queue's lock stands between that path and the playout thread.
 // The flags are written by the control thread and read once per interrupt by the playout thread.
 
+#include "output/AiredFrameLog.h"
 #include "output/TessarayFrameQueue.h"
 #include "videoio/TessarayOutputStreamer.h"
 
@@ -56,6 +57,7 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override;
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
     bool is4K() const override { return m_fourKMode; }
+    bool tellsAiredFrames() const override { return true; }
 
 private:
     struct CardRecords;
@@ -69,8 +71,12 @@ private:
     static uint32_t threadEntry(void* self);
     void playout();
     bool waitForInterrupt();
+    // The count of frames the playout ring has aired since it was set up.
+    uint64_t ringAiredCount();
     // Whether the card's playout ring takes another frame.
     bool ringHasRoom();
+    // Tells the owner of the frame the ring has put on air since the last interrupt, if any.
+    void tellAired(TessarayOutputStreamerCallback& owner);
     // Hands one frame to the card with its audio and RP188 timecode.
     void transfer(const TessarayFrame& frame);
     // Fills the card's audio block from the frame (silence when it is muted or has none); the
@@ -114,4 +120,7 @@ private:
     void* m_audioBuffer = nullptr;
     uint64_t m_framesRefused = 0;
     uint64_t m_framesTransferred = 0;
+    // The frames in the ring, by their count among the frames the ring has taken since its start.
+    AiredFrameLog m_inRing;
+    uint64_t m_ringTicket = 0;
 };

@@ -51,6 +51,7 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override;
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
     bool isBluefish444Output() const override { return true; }
+    bool tellsAiredFrames() const override { return true; }
     const std::vector<BluefishOutputChannelInfo>& channels() const;
 
     // The streamer's name in log lines and its thread's name.

@@ -1,5 +1,6 @@
 #include "output/BluefishBaseOutputStreamerImpl.h"
 
+#include "output/AiredFrameLog.h"
 #include "output/BluefishBaseOutputStreamer.h"
 
 #include "base/TessarayDbg.h"
@@ -374,9 +375,14 @@ void BluefishBaseOutputStreamerImpl::threadLoop()
     m_servedFieldCount = m_fieldCount;
     if (TessarayOutputStreamerCallback* callback = m_owner.frameCallback())
         callback->frameSync();
+    m_presented.reset();
     while (!m_quit.load()) {
         waitForInterrupt();
-        if (TessarayOutputStreamerCallback* callback = m_owner.frameCallback())
+        TessarayOutputStreamerCallback* callback = m_owner.frameCallback();
+        if (callback && m_presented)
+            callback->frameAired(*m_presented);
+        m_presented.reset();
+        if (callback)
             callback->frameSync();
         serveFrame();
     }
@@ -453,6 +459,7 @@ void BluefishBaseOutputStreamerImpl::serveFrame()
         card->SystemBufferWriteAsync(m_hancBuffer.data.get(), uint32_t(kHancBufferBytes), nullptr,
                                      hancTag(m_bufferIndex));
     waitForPictureDmas();
+    m_presented = airedStamp(*frame);
     frame.reset();
     for (const BluefishSdk& card : m_cards)
         card->RenderBufferUpdate(pictureTag(m_bufferIndex));

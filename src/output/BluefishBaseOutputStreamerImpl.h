@@ -4,6 +4,8 @@
 
 #include "output/BluefishOutputChannelInfo.h"
 
+#include "buffers/TessarayFrame.h"
+
 #include "base/TessarayCritSec.h"
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
@@ -15,12 +17,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class BluefishBaseOutputStreamer;
 class TessarayAllocator;
-class TessarayFrame;
 class TessarayVideoFrameBuffer;
 struct TessarayOutputStreamerSettings;
 
@@ -115,6 +117,8 @@ private:
     uint32_t m_fieldCount = 0;
     uint32_t m_servedFieldCount = 0;
     uint32_t m_bufferIndex = 0;
+    // What the last presented frame says of itself, until the interrupt that airs it.
+    std::optional<TessarayFrame> m_presented;
     TessarayCritSec m_queueLock;
     std::deque<std::shared_ptr<TessarayFrame>> m_queue;
 };

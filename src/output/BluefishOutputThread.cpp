@@ -1,5 +1,6 @@
 #include "output/BluefishOutputThread.h"
 
+#include "output/AiredFrameLog.h"
 #include "output/TessarayFrameQueue.h"
 #include "output/VancCaptions.h"
 
@@ -124,6 +125,10 @@ void OutputThread::run()
             setRunningFlag(false);
             break;
         }
+        if (m_presented) {
+            emit frameWritten(*m_presented);
+            m_presented.reset();
+        }
         emit frameSync();
         std::shared_ptr<TessarayFrame> frame = m_frameQueue->popFront();
         // A feed a tick late finds the card still showing the last frame, which it shows once
@@ -138,6 +143,7 @@ void OutputThread::run()
         setBlack(false);
         dropBacklog();
         playFrame(*frame, slot);
+        m_presented = airedStamp(*frame);
         slot = (slot + 1) % m_cardBufferCount;
     }
 

@@ -11,15 +11,17 @@
 
 #include "output/BluefishBaseThread.h"
 
+#include "buffers/TessarayFrame.h"
+
 #include "videoio/TessarayOutputStreamer.h"
 #include "videoio/TessarayRoutable.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct HancStreamRecord;
 class TessarayCSC;
-class TessarayFrame;
 class TessarayFrameQueue;
 class TessarayMediaAllocator;
 class TessarayVideoFrameBuffer;
@@ -45,6 +47,9 @@ public:
 signals:
     // Once per output interrupt, on this thread, before the frame of that interrupt is taken.
     void frameSync();
+    // The frame presented at an earlier interrupt is on the card's output, told at the
+    // interrupt that put it there, on this thread, before that interrupt's frameSync.
+    void frameWritten(const TessarayFrame& frame);
 
 protected:
     void run() override;
@@ -83,6 +88,8 @@ private:
     bool m_convertSingleLinkRgb = false;
     std::unique_ptr<TessarayCSC> m_lineConverter;
     std::unique_ptr<HancStreamRecord> m_hancRecord;
+    // What the last presented frame says of itself, until the interrupt that airs it.
+    std::optional<TessarayFrame> m_presented;
     BlockPtr m_pcmBuffer, m_hancBuffer, m_vancBuffer, m_fieldBuffer, m_scaleBuffer, m_convertBuffer;
     size_t m_vancHeld = 0, m_fieldHeld = 0, m_scaleHeld = 0, m_convertHeld = 0;
 };

@@ -115,6 +115,8 @@ int32_t VideoOutputStreamer::run()
                                                            m_deviceIndex, m_channelIndex, m_cardIndex);
         connect(m_thread.get(), &threads::OutputThread::frameSync, this, &VideoOutputStreamer::frameSync,
                 Qt::DirectConnection);
+        connect(m_thread.get(), &threads::OutputThread::frameWritten, this, &VideoOutputStreamer::frameWritten,
+                Qt::DirectConnection);
         m_thread->setRoutingId(routingId());
         m_thread->setRoutable(TessarayOutputStreamer::isRoutable());
         m_thread->startThread();
@@ -178,6 +180,12 @@ void VideoOutputStreamer::frameSync()
 {
     if (TessarayOutputStreamerCallback* owner = callback())
         owner->frameSync();
+}
+
+void VideoOutputStreamer::frameWritten(const TessarayFrame& frame)
+{
+    if (TessarayOutputStreamerCallback* owner = callback())
+        owner->frameAired(frame);
 }
 
 } // namespace bluefish444

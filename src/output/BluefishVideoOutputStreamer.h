@@ -53,6 +53,7 @@ public:
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
     int32_t setValue(uint64_t) override { return 0; }
     bool isBluefish444Output() const override { return true; }
+    bool tellsAiredFrames() const override { return true; }
     void setRoutable(bool routable) override;
 
     // Diagnostics and tests.
@@ -60,6 +61,7 @@ public:
 
 public slots:
     void frameSync();
+    void frameWritten(const TessarayFrame& frame);
 
 private:
     enum State : int32_t { Closed = 0, Open = 1, Running = 2 };

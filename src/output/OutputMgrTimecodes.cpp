@@ -28,6 +28,13 @@ void OutputMgrTimecodes::storeTimecodes(const TimecodeMap& timecodes, int32_t ow
     emit currentTimecodeChanged();
 }
 
+void OutputMgrTimecodes::storeAired(const TessarayFrame& frame, TessarayOutputStreamerCallback* source)
+{
+    storeTimecodes(frame.timecodes(), frame.timecodeKey());
+    if (source)
+        source->frameAired(frame);
+}
+
 void OutputMgrTimecodes::stampTimecodes(TessarayFrame& frame) const
 {
     std::lock_guard hold(m_lock);

@@ -20,6 +20,10 @@ protected:
 
     // Keeps the timecodes of a frame that went out, then announces currentTimecodeChanged.
     void storeTimecodes(const TimecodeMap& timecodes, int32_t ownSource);
+    // The primary output's frame on air: its timecodes are kept, and `source` (when set) is told.
+    // A primary that tells its aired frames leaves the frames handed to it out of the record:
+    // the card holds them a few frames before they air.
+    void storeAired(const TessarayFrame& frame, TessarayOutputStreamerCallback* source);
     // The kept timecodes onto `frame`, its own source too when one is known.
     void stampTimecodes(TessarayFrame& frame) const;
 

@@ -16,7 +16,9 @@
 #include "utils/PrefsFlags.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #define BMD_LOG(format, ...)                                                                                          \
@@ -107,9 +109,9 @@ public:
     }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
-    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult) override
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame* frame, BMDOutputFrameCompletionResult result) override
     {
-        m_owner.frameCompleted();
+        m_owner.frameCompleted(frame, result);
         return S_OK;
     }
     HRESULT ScheduledPlaybackHasStopped() override
@@ -455,6 +457,7 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
             failed = true;
             result = -10;
         } else {
+            m_scheduled.handedOver(reinterpret_cast<uintptr_t>(device->frame), *frame);
             queueAudio(frame->audioBuffer(), frame->audioMuted());
             // The card asks for sound only after its tick has taken its own: a frame due at
             // the next tick would air silent.
@@ -578,12 +581,20 @@ void TessarayBMDOutputStreamer::stopPlayback(const char* failure)
         BMD_LOG("%s", failure);
     m_frameCount = 0;
     m_playbackStarted = false;
+    m_scheduled.clear();
 }
 
-void TessarayBMDOutputStreamer::frameCompleted()
+void TessarayBMDOutputStreamer::frameCompleted(IDeckLinkVideoFrame* frame, BMDOutputFrameCompletionResult result)
 {
-    if (TessarayOutputStreamerCallback* target = callback())
-        target->frameSync();
+    TessarayOutputStreamerCallback* target = callback();
+    if (!target)
+        return;
+    // Frames the card dropped or flushed never aired. With nothing scheduled after the one it
+    // is done with, the card shows that one again.
+    const std::optional<TessarayFrame> done = m_scheduled.take(reinterpret_cast<uintptr_t>(frame));
+    if (done && (result == bmdOutputFrameCompleted || result == bmdOutputFrameDisplayedLate))
+        target->frameAired(m_scheduled.front().value_or(*done));
+    target->frameSync();
 }
 
 IDeckLinkMutableVideoFrame* TessarayBMDOutputStreamer::createDeviceFrame(void*& bytes, const char* createFailure,

@@ -15,6 +15,8 @@
 
 #include "videoio/TessarayOutputStreamer.h"
 
+#include "output/AiredFrameLog.h"
+
 #include "base/TessarayCritSec.h"
 #include "sdk/decklink/ComObject.h"
 #include "sdk/decklink/DeckLinkAPI.h"
@@ -53,6 +55,7 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override;
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
     int32_t setValue(uint64_t) override { return 0; }
+    bool tellsAiredFrames() const override { return true; }
 
 private:
     class OutputCallback;
@@ -74,7 +77,8 @@ private:
     void flushAudio();
     // Stops the card's playback and drops its audio; the next frame starts at stream time 0.
     void stopPlayback(const char* failure);
-    void frameCompleted();
+    // The card is done with `frame`: the one after it in the schedule is on air.
+    void frameCompleted(IDeckLinkVideoFrame* frame, BMDOutputFrameCompletionResult result);
     void writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
     void writeCaptions(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
     // Why the card cannot play the record, empty when it can; fills in the card's answer and
@@ -108,6 +112,7 @@ private:
     bool m_playbackStarted = false;
     bool m_running = false;
     uint64_t m_frameCount = 0;
+    AiredFrameLog m_scheduled; // by device frame
 
     TessarayCritSec m_audioLock;
     std::deque<QueuedAudio> m_audioQueue;

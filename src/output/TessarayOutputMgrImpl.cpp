@@ -218,7 +218,23 @@ bool TessarayOutputMgrImpl::saveThumbnail(QIODevice* device)
 
 void TessarayOutputMgrImpl::timecodeUpdated(const TimecodeMap& timecodes, int32_t defaultSource)
 {
+    {
+        std::lock_guard hold(m_stateLock);
+        if (m_primary && m_primary->tellsAiredFrames() && !m_previewOnly)
+            return;
+    }
     storeTimecodes(timecodes, defaultSource);
+}
+
+void TessarayOutputMgrImpl::frameAired(const TessarayFrame& frame)
+{
+    TessarayOutputStreamerCallback* source = nullptr;
+    {
+        std::lock_guard hold(m_stateLock);
+        if (m_open)
+            source = m_playerCallback;
+    }
+    storeAired(frame, source);
 }
 
 void TessarayOutputMgrImpl::frameSync()

@@ -59,8 +59,9 @@ public:
     TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
     bool saveThumbnail(QIODevice* device) override;
 
-    // The primary output's tick.
+    // The primary output's tick, and its frame on air.
     void frameSync() override;
+    void frameAired(const TessarayFrame& frame) override;
 
     // The graph's node of that name ("LUT[2]" on channel 2), or null; for the graph's tests.
     std::shared_ptr<TessarayFilter> filterNamed(const std::string& name) const;

@@ -293,6 +293,16 @@ void TessarayOutputMgrImplOld::frameSync()
     emit outputFrameSync();
 }
 
+void TessarayOutputMgrImplOld::frameAired(const TessarayFrame& frame)
+{
+    TessarayOutputStreamerCallback* source = nullptr;
+    {
+        std::lock_guard hold(m_settingsLock);
+        source = m_callback;
+    }
+    storeAired(frame, source);
+}
+
 TessarayResult TessarayOutputMgrImplOld::startThread()
 {
     if (m_threadRunning)

@@ -74,6 +74,8 @@ public:
 
     // The streamer's tick: wakes the output thread and tells the interface.
     void frameSync() override;
+    // The streamer's frame on air: kept as the output's timecode and told to the frame source.
+    void frameAired(const TessarayFrame& frame) override;
 
     // Frames lost between push and output: pushed faster than taken, or queued beyond the
     // output queue's depth.

@@ -217,6 +217,7 @@ void TessarayPlaybackMgr::attachPlaylist(TPlaylist playlist, uint64_t startIndex
     m_playlist = std::move(playlist);
     m_playlist->initPlayback(m_frameAllocator, startIndex, true, loadMode == 1, m_lastDirection, m_lastSpeed);
     m_playlistAttached = true;
+    forgetAired();
 }
 
 void TessarayPlaybackMgr::detachPlaylist()
@@ -291,6 +292,7 @@ void TessarayPlaybackMgr::closeOutput()
         output->close(m_outputHandle, true);
     m_outputHandle = 0;
     m_outputOpen = false;
+    forgetAired();
 }
 
 void TessarayPlaybackMgr::startOutputs()

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class CharacterOutputSettings;
@@ -221,6 +222,9 @@ public:
 
     // The clock.
     void frameSync() override;
+    // A frame this manager sent is on the card's output: the position and the timecodes the
+    // manager reports are that frame's from now on, not those of the frames still on their way.
+    void frameAired(const TessarayFrame& frame) override;
     // Ticks that came, ticks run to the end, and ticks dropped because one was running, one
     // waiting and the most owed already (or no job could start): once the last two add up to the
     // first, every tick that came has been handled.
@@ -323,8 +327,16 @@ private:
     void reverseAudio(TessarayFrame& frame);
     void stampOverlayTexts(TessarayFrame& frame);
     std::string getTransportText();
-    TessarayTimecode elapsedTimecode() const;
-    TessarayTimecode remainingTimecode() const;
+    // From `position` to the out point, or to the end.
+    TessarayTimecode remainingTimecode(uint32_t position) const;
+    // The frames on their way to the card and the one on air (TessarayPlaybackMgrAired.cpp).
+    // Noted under the playlist lock once the frame is sent, with its clip's timecode then.
+    void noteSent(const TessarayFrame& frame, const TessarayTimecode& clipTimecode);
+    void forgetAired();
+    // What the queries report, under the playlist lock: the frame on air's position and clip
+    // timecode while the output tells its aired frames, else the playlist's own.
+    uint32_t reportedPosition() const;
+    TessarayTimecode reportedClipTimecode() const;
     TessarayTimecode playlistTimecode(uint32_t frames) const;
     TessarayResult sendFrameToOutput(TessarayFrame& frame);
 
@@ -394,6 +406,17 @@ private:
     std::atomic<bool> m_scrubAudio{false};
     std::deque<std::shared_ptr<AsyncEvent>> m_asyncEvents;
     TessaraySRWLock m_asyncLock;
+
+    // What the output was sent, oldest first, until it airs; the last one aired.
+    struct SentFrame {
+        uint64_t id = 0;
+        TessarayTimecode timecode; // of the frame's own source, as the output gets it
+        uint32_t position = 0;
+        TessarayTimecode clipTimecode;
+    };
+    mutable std::mutex m_airedLock;
+    std::deque<SentFrame> m_sent;
+    std::optional<SentFrame> m_aired;
 
     // Ticks in flight: at most one running and one waiting; the ticks that came meanwhile are
     // owed and run by the running job.

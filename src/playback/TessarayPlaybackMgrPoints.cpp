@@ -305,14 +305,12 @@ TessarayTimecode TessarayPlaybackMgr::getClipEndTimecode()
 
 TessarayTimecode TessarayPlaybackMgr::getCurrentTimecode()
 {
-    return readPlaylist(TessarayTimecode(), [this](TessarayPlaylist& playlist) {
-        return m_fakePrerollActive ? m_fakePrerollTimecode : playlist.getCurrentClipTimecode();
-    });
+    return readPlaylist(TessarayTimecode(), [this](TessarayPlaylist&) { return reportedClipTimecode(); });
 }
 
 uint32_t TessarayPlaybackMgr::getPlaylistPosition()
 {
-    return readPlaylist(uint32_t(0), [](TessarayPlaylist& playlist) { return playlist.getPosition(); });
+    return readPlaylist(uint32_t(0), [this](TessarayPlaylist&) { return reportedPosition(); });
 }
 
 uint32_t TessarayPlaybackMgr::getPlaylistStartPosition()
@@ -329,7 +327,7 @@ bool TessarayPlaybackMgr::getElapsedTimecode(TessarayTimecode& timecode)
 {
     timecode = TessarayTimecode();
     return readPlaylist(false, [&](TessarayPlaylist&) {
-        timecode = elapsedTimecode();
+        timecode = playlistTimecode(reportedPosition());
         return true;
     });
 }
@@ -338,7 +336,7 @@ bool TessarayPlaybackMgr::getRemainingTimecode(TessarayTimecode& timecode)
 {
     timecode = TessarayTimecode();
     return readPlaylist(false, [&](TessarayPlaylist&) {
-        timecode = remainingTimecode();
+        timecode = remainingTimecode(reportedPosition());
         return true;
     });
 }

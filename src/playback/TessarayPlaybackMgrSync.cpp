@@ -261,8 +261,9 @@ TessarayResult TessarayPlaybackMgr::schedPlay(SchedPlayOptions options)
     bool clipChanged = false;
     bool endOfPlaylist = false;
     bool lastScheduled = false;
-    const bool got = takeFakePrerollFrame(frame, options.hold) ||
-                     m_playlist->getNextFrame(frame, options.hold, clipChanged, endOfPlaylist, lastScheduled);
+    const bool preroll = takeFakePrerollFrame(frame, options.hold);
+    const bool got =
+        preroll || m_playlist->getNextFrame(frame, options.hold, clipChanged, endOfPlaylist, lastScheduled);
     TessarayResult result = TSY_OK;
     if (m_outputOpen) {
         if (got) {
@@ -280,6 +281,9 @@ TessarayResult TessarayPlaybackMgr::schedPlay(SchedPlayOptions options)
             if (result < 0)
                 TSY_LOG("PlaybackMgr[%d]: schedPlay: sendToOutput failed - frame 0x%llx, result=0x%08X",
                         int(m_channel), static_cast<unsigned long long>(frame.frameId()), uint32_t(result));
+            else
+                noteSent(frame, preroll ? frame.getTimecode(TimecodeSourcePlayback)
+                                        : m_playlist->getCurrentClipTimecode());
         } else {
             TSY_LOG("PlaybackMgr[%d]: schedPlay: getNextFrameToPlay FAILED!", int(m_channel));
             result = TSY_E_FAIL;
@@ -446,7 +450,7 @@ void TessarayPlaybackMgr::stampOverlayTexts(TessarayFrame& frame)
     transport += getTransportText();
     m_overlayTexts[1] = std::move(transport);
     m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString({.halveFrames = true});
-    m_overlayTexts[3] = remainingTimecode().toString({.halveFrames = true});
+    m_overlayTexts[3] = remainingTimecode(m_playlist->getPosition()).toString({.halveFrames = true});
     m_overlayTexts[4] = fileNameOf(m_playlist->getCurrentClipName());
     frame.textLines() = m_overlayTexts;
 }
@@ -487,15 +491,10 @@ TessarayTimecode TessarayPlaybackMgr::playlistTimecode(uint32_t frames) const
     return TessarayTimecode(frames, m_playlist->drop && (base == 30 || base == 60), base);
 }
 
-TessarayTimecode TessarayPlaybackMgr::elapsedTimecode() const
-{
-    return playlistTimecode(m_playlist->getPosition());
-}
-
-TessarayTimecode TessarayPlaybackMgr::remainingTimecode() const
+TessarayTimecode TessarayPlaybackMgr::remainingTimecode(uint32_t position) const
 {
     const TessarayPlaylist& playlist = *m_playlist;
     const int64_t end =
         playlist.isOutPointEnabled() ? int64_t(playlist.getOutPoint()) : int64_t(playlist.getDuration()) - 1;
-    return playlistTimecode(uint32_t(std::max<int64_t>(end - int64_t(playlist.getPosition()), 0)));
+    return playlistTimecode(uint32_t(std::max<int64_t>(end - int64_t(position), 0)));
 }

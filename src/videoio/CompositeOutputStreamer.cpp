@@ -177,6 +177,16 @@ bool CompositeOutputStreamer::isRunning()
     return first && first->isRunning();
 }
 
+bool CompositeOutputStreamer::tellsAiredFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; m_mapped && i < m_currents.size(); ++i) {
+        if (const TessarayOutputStreamer* streamer = findStreamer(i); streamer && streamer->tellsAiredFrames())
+            return true;
+    }
+    return false;
+}
+
 TessarayVideoFrameBuffer* CompositeOutputStreamer::allocVideoFrame()
 {
     TessarayOutputStreamer* first = streamerAt(0);

@@ -49,6 +49,8 @@ public:
     int32_t stop() override;
     // Forwarded to the first current streamer.
     bool isRunning() override;
+    // Any current streamer tells its owner of its aired frames, the owner being this one's.
+    bool tellsAiredFrames() const override;
     TessarayVideoFrameBuffer* allocVideoFrame() override;
     // To the streamer that lent the frame.
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;

@@ -39,6 +39,11 @@ class TessarayOutputStreamerCallback {
 public:
     virtual ~TessarayOutputStreamerCallback() = default;
     virtual void frameSync() = 0;
+    // A frame sent earlier is now on the card's output (its picture, its timecodes), told on
+    // the streamer's thread before the frameSync of that frame: the frames between a sendFrame
+    // and the card are not yet what the output shows. Only streamers that say
+    // tellsAiredFrames() call it.
+    virtual void frameAired(const TessarayFrame&) {}
 };
 
 class TessarayOutputStreamer : public QObject, public TessarayRoutable {
@@ -75,6 +80,8 @@ public:
     virtual bool is4K() const { return false; }
     virtual bool isBluefish444Output() const { return false; }
     virtual bool isStereo3D() const { return false; }
+    // Whether the callback hears of every frame once the card puts it out (frameAired).
+    virtual bool tellsAiredFrames() const { return false; }
 
     int32_t vendor() const { return m_vendor; }
     int32_t model() const { return m_model; }

@@ -163,6 +163,8 @@ TEST(BluefishStereoOutput, EachFrameAirsItsTwoEyesOnTheTwoOutputsWithItsAudioAnd
             EXPECT_EQ(aired->timecode->text(), frame.timecode);
             expectAudio(*aired, frame);
         }
+        // The owner hears of the frame on air before the tick that asks for the next one.
+        ASSERT_TRUE(spinUntil([&] { return callback.aired() == frame.timecode; })) << callback.aired();
     }
     // With nothing queued the outputs repeat the last frame.
     const auto repeated = board.output(0).stats().repeated;

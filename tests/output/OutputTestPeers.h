@@ -1,8 +1,10 @@
 #pragma once
 // The peers of an output manager in its tests: a frame source that counts the ticks passed on
-// to it, a preview that counts the pictures it is shown, headphones that keep what they hear,
-// a LUT file that makes every colour white, and a character output with one text block.
+// to it and keeps the frame last told aired, a preview that counts the pictures it is shown,
+// headphones that keep what they hear, a LUT file that makes every colour white, and a
+// character output with one text block.
 
+#include "buffers/TessarayFrame.h"
 #include "filter/TessarayAudioEngine.h"
 #include "settings/CharacterOutputSettings.h"
 #include "videoio/TessarayOutputStreamer.h"
@@ -13,12 +15,28 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <vector>
 
+// Counts the ticks, and keeps the timecode of the last frame told aired.
 class CountingSource final : public TessarayOutputStreamerCallback {
 public:
     void frameSync() override { ++ticks; }
+    void frameAired(const TessarayFrame& frame) override
+    {
+        std::lock_guard hold(m_lock);
+        m_aired = frame.getTimecode().toString();
+    }
+    std::string aired() const
+    {
+        std::lock_guard hold(m_lock);
+        return m_aired;
+    }
     std::atomic<int> ticks{0};
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_aired;
 };
 
 class CountingPreview final : public TessarayPreviewHandler {

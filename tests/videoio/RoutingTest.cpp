@@ -249,6 +249,14 @@ TEST(CompositeOutputStreamer, ForwardsToTheStreamersOfItsCurrentIds)
     EXPECT_EQ(composite.run(), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"run 5"})); // the first attached of the two
     EXPECT_EQ(composite.getDeviceIndex(), 5u);
+    // Its owner hears of aired frames when any streamer it forwards to tells them.
+    EXPECT_FALSE(composite.tellsAiredFrames());
+    five.tellsAired = true;
+    EXPECT_TRUE(composite.tellsAiredFrames());
+    five.tellsAired = false;
+    other.tellsAired = twin.tellsAired = true;
+    EXPECT_FALSE(composite.tellsAiredFrames()) << "neither forwards: device 2 is not current, the twin comes second";
+    other.tellsAired = twin.tellsAired = false;
 
     composite.attach(&failing);
     composite.attach(&late);

@@ -102,6 +102,7 @@ public:
     int32_t run() override { return note("run"); }
     int32_t stop() override { return note("stop"); }
     bool isRunning() override { return true; }
+    bool tellsAiredFrames() const override { return tellsAired; }
     TessarayVideoFrameBuffer* allocVideoFrame() override
     {
         return new TessarayVideoFrameBuffer(nullptr, 0, 0, nullptr, false, nullptr);
@@ -111,6 +112,8 @@ public:
         note("free");
         delete frame;
     }
+
+    bool tellsAired = false;
 
 private:
     int32_t note(const char* what)
