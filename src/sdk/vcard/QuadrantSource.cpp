@@ -54,15 +54,11 @@ CardFramePtr cropQuadrant(const CardFrame& whole, int quadrant, FrameRecycler& f
     format.width /= 2;
     format.height /= 2;
     const uint32_t partRowBytes = rowBytes(whole.layout, format.width);
-    auto part = frames.make(static_cast<size_t>(partRowBytes) * static_cast<size_t>(format.height));
+    auto part = frames.makeLike(whole, static_cast<size_t>(partRowBytes) * static_cast<size_t>(format.height));
     part->format = format;
-    part->layout = whole.layout;
     part->rowBytes = partRowBytes;
-    part->audioChannels = whole.audioChannels;
-    part->audio = whole.audio;
-    part->timecode = whole.timecode;
-    part->signalPresent = whole.signalPresent;
-    part->sourceFrame = whole.sourceFrame;
+    part->rightVideo.clear();
+    part->vanc.clear();
     // Even widths keep the chroma pairs whole on both sides of the division.
     const int x0 = quadrant % 2 ? format.width : 0;
     const int y0 = quadrant / 2 ? format.height : 0;
