@@ -4,27 +4,25 @@
 
 void EnumNameTable::insert(const std::string& name, int32_t value)
 {
-    // A row whose value is taken would be refused by the value index; ask first so that
-    // neither index is touched and the first row stays.
+    // A row whose name or value is taken leaves both ways untouched: the first row stays.
     if (findByValue(value) || findByName(name))
         return;
-    m_rows.insert({name, value});
+    m_valueOfName.emplace(name, value);
+    m_nameOfValue.emplace(value, name);
 }
 
 std::optional<int32_t> EnumNameTable::findByName(const std::string& name) const
 {
-    const auto& index = m_rows.get<ByName>();
-    const auto found = index.find(name);
-    if (found == index.end())
+    const auto found = m_valueOfName.find(name);
+    if (found == m_valueOfName.end())
         return std::nullopt;
-    return found->value;
+    return found->second;
 }
 
 const std::string* EnumNameTable::findByValue(int32_t value) const
 {
-    const auto& index = m_rows.get<ByValue>();
-    const auto found = index.find(value);
-    return found == index.end() ? nullptr : &found->name;
+    const auto found = m_nameOfValue.find(value);
+    return found == m_nameOfValue.end() ? nullptr : &found->second;
 }
 
 std::string lowerCaseName(std::string text)

@@ -3,41 +3,30 @@
 // files store enumerations by these lower-case names, never as numbers, and read them in any
 // mix of letter case.
 
-#include <boost/multi_index/member.hpp>
-#include <boost/multi_index/ordered_index.hpp>
-#include <boost/multi_index_container.hpp>
-
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
-
-struct EnumNameRow {
-    std::string name; // lower case
-    int32_t value;
-};
 
 class EnumNameTable {
 public:
     // Adds a row unless its name or its value is already in the table; the first row stays.
     void insert(const std::string& name, int32_t value);
-    void clear() { m_rows.clear(); }
-    size_t size() const { return m_rows.size(); }
+    void clear()
+    {
+        m_valueOfName.clear();
+        m_nameOfValue.clear();
+    }
+    size_t size() const { return m_valueOfName.size(); }
 
     // The row with exactly this name (callers lower-case first) or value; none when absent.
     std::optional<int32_t> findByName(const std::string& name) const;
     const std::string* findByValue(int32_t value) const;
 
 private:
-    struct ByName {};
-    struct ByValue {};
-    boost::multi_index_container<
-        EnumNameRow,
-        boost::multi_index::indexed_by<
-            boost::multi_index::ordered_unique<boost::multi_index::tag<ByName>,
-                                               boost::multi_index::member<EnumNameRow, std::string, &EnumNameRow::name>>,
-            boost::multi_index::ordered_unique<boost::multi_index::tag<ByValue>,
-                                               boost::multi_index::member<EnumNameRow, int32_t, &EnumNameRow::value>>>>
-        m_rows;
+    // Both ways hold the same rows: a name (lower case) and its value.
+    std::map<std::string, int32_t> m_valueOfName;
+    std::map<int32_t, std::string> m_nameOfValue;
 };
 
 // The text with the ASCII capitals A to Z lowered; every other byte stays as it is.

@@ -3,7 +3,7 @@
 #include "startup/DriveInfo.h"
 #include "startup/KeyboardHandler.h"
 
-#include <QtQml>
+#include <QtQml/qqml.h>
 
 void registerStartupQmlTypes(const char* uri, int versionMajor, int versionMinor)
 {

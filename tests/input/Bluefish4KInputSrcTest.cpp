@@ -196,7 +196,11 @@ bool samePicture(const TessarayVideoFrameBuffer& frame, const vcard::CardFrame& 
                 return false;
             continue;
         }
-        for (uint32_t s = 0; s < uint32_t(picture.format.width) * 2; ++s)
+        // Whole 6-pixel groups are compared as bytes, the samples of a last, partial one alone.
+        const uint32_t groups = uint32_t(picture.format.width) / 6;
+        if (std::memcmp(got, want, size_t(groups) * 16) != 0)
+            return false;
+        for (uint32_t s = groups * 12; s < uint32_t(picture.format.width) * 2; ++s)
             if (v210Sample(got, s) != v210Sample(want, s))
                 return false;
     }

@@ -13,7 +13,9 @@
 #include "videoio/TessarayInputSrc.h"
 
 #include <future>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace inputtest {
@@ -104,7 +106,10 @@ struct BluefishInput {
 inline vcard::CardFramePtr signalFrame(const std::string& format, vcard::PixelLayout layout, uint32_t channels,
                                        uint64_t tick, const std::string& startTimecode = "01:00:00:00")
 {
-    vcard::TestSignalSource source(startTimecode);
+    // One source per start timecode, so that the bars are packed once for all the frames a test
+    // renders to compare with.
+    static std::map<std::string, vcard::TestSignalSource> sources;
+    auto& source = sources.try_emplace(startTimecode, startTimecode).first->second;
     return source.render(vcard::FrameRequest{*vcard::parseVideoFormat(format), layout, channels, tick, false, tick});
 }
 

@@ -5,7 +5,7 @@
 // registers its classes, and registerQmlTypes (qtui/QmlTypes.h) calls those.
 
 #include <QString>
-#include <QtQml>
+#include <QtQml/qqml.h>
 
 struct QmlModule {
     const char* uri;

@@ -4,6 +4,7 @@
 
 #include "base/TessarayDbg.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -370,11 +371,10 @@ private:
     void air(const ComPtr<IDeckLinkVideoFrame>& show, const vcard::CardFramePtr& last, const DisplayModeInfo& mode,
              bool dualStream, uint32_t channels, std::vector<int32_t> audio)
     {
-        vcard::CardFramePtr card = show ? copyToCardFrame(show.get(), mode, dualStream) : nullptr;
+        vcard::CardFramePtr card = show ? copyToCardFrame(show.get(), mode, dualStream, frames_) : nullptr;
         const bool repeated = !card;
         if (repeated) // nothing new: the last picture stays on screen (black before the first)
-            card = last ? std::make_shared<vcard::CardFrame>(*last)
-                        : vcard::makeBlackFrame(mode.format, vcard::PixelLayout::V210, 0, 0);
+            card = last ? repeatOf(*last) : vcard::makeBlackFrame(mode.format, vcard::PixelLayout::V210, 0, 0);
         card->audioChannels = channels;
         card->audio = std::move(audio);
         {
@@ -384,7 +384,17 @@ private:
         port().air(card, repeated);
     }
 
+    // The last frame again, its picture copied into a frame of the output's own.
+    vcard::CardFramePtr repeatOf(const vcard::CardFrame& last)
+    {
+        auto card = frames_.makeLike(last, last.video.size());
+        std::copy(last.video.begin(), last.video.end(), card->video.begin());
+        return card;
+    }
+
     const std::shared_ptr<SubDevice> device_;
+    // The pictures aired come back to be aired again, as a card's frame memory does.
+    vcard::FrameRecycler frames_;
     std::mutex opMutex_; // orders enabling and disabling video
     std::mutex mutex_;   // guards the fields below
     std::optional<DisplayModeInfo> mode_;

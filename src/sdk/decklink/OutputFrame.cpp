@@ -168,9 +168,10 @@ bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode)
         && frame->GetRowBytes() >= static_cast<long>(vcard::rowBytes(*layout, mode.format.width));
 }
 
-vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream)
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream,
+                                    vcard::FrameRecycler& frames)
 {
-    auto card = std::make_shared<vcard::CardFrame>();
+    auto card = frames.make(0);
     card->format = mode.format;
     card->layout = *layoutOf(frame->GetPixelFormat());
     card->rowBytes = vcard::rowBytes(card->layout, mode.format.width);

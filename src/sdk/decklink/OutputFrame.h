@@ -5,6 +5,7 @@
 
 #include "sdk/decklink/DisplayModes.h"
 #include "sdk/vcard/CardFrame.h"
+#include "sdk/vcard/FrameRecycler.h"
 
 namespace decklink {
 
@@ -17,7 +18,8 @@ bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode);
 
 // Copies a scheduled frame (picture, timecode, ancillary lines of this library's own ancillary
 // objects, and on a dual-stream output the right eye its 3D extensions give) into a card frame,
-// read through the frame's interface only.
-vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream);
+// read through the frame's interface only. The picture goes into a frame of `frames`.
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream,
+                                    vcard::FrameRecycler& frames);
 
 } // namespace decklink

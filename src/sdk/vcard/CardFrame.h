@@ -13,6 +13,7 @@
 
 namespace vcard {
 
+// FrameRecycler::makeLike copies every field but the picture: a new field is copied there too.
 struct CardFrame {
     VideoFormat format;
     PixelLayout layout = PixelLayout::Uyvy8;

@@ -59,4 +59,20 @@ CardFramePtr FrameRecycler::make(size_t pictureBytes)
     return CardFramePtr(frame.release(), ReturnPicture{shelf_});
 }
 
+CardFramePtr FrameRecycler::makeLike(const CardFrame& frame, size_t pictureBytes)
+{
+    auto made = make(pictureBytes);
+    made->format = frame.format;
+    made->layout = frame.layout;
+    made->rowBytes = frame.rowBytes;
+    made->rightVideo = frame.rightVideo;
+    made->vanc = frame.vanc;
+    made->audioChannels = frame.audioChannels;
+    made->audio = frame.audio;
+    made->timecode = frame.timecode;
+    made->signalPresent = frame.signalPresent;
+    made->sourceFrame = frame.sourceFrame;
+    return made;
+}
+
 } // namespace vcard

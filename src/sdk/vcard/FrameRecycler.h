@@ -18,6 +18,9 @@ public:
     // A new frame whose `video` holds `pictureBytes` bytes of whatever a frame let go of held
     // (zeros in a fresh buffer): the caller writes every byte.
     CardFramePtr make(size_t pictureBytes);
+    // A new frame holding all that `frame` holds but its picture: `pictureBytes` bytes as make
+    // gives them.
+    CardFramePtr makeLike(const CardFrame& frame, size_t pictureBytes);
 
 private:
     struct Shelf;

@@ -3,6 +3,7 @@
 // four inputs together carry one 4K signal. The whole picture comes from another source; the
 // quadrant keeps its audio and timecode.
 
+#include "sdk/vcard/FrameRecycler.h"
 #include "sdk/vcard/SignalSource.h"
 
 namespace vcard {
@@ -18,9 +19,11 @@ public:
 private:
     const std::unique_ptr<SignalSource> whole_;
     const int quadrant_;
+    FrameRecycler frames_;
 };
 
-// The quadrant of a frame (a frame of half its width and height).
-CardFramePtr cropQuadrant(const CardFrame& whole, int quadrant);
+// The quadrant of a frame (a frame of half its width and height), its picture in a frame of
+// `frames`; the audio, timecode and counter are the whole frame's.
+CardFramePtr cropQuadrant(const CardFrame& whole, int quadrant, FrameRecycler& frames);
 
 } // namespace vcard

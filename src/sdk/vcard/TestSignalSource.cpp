@@ -105,8 +105,11 @@ const std::vector<uint8_t>& TestSignalSource::bars(const VideoFormat& format, Pi
         line.fill(colours[i].y, colours[i].cb, colours[i].cr, from, to);
     }
     const int bandTop = counterGeometry(format).bandTop;
-    for (int row = 0; row < bandTop; ++row)
-        packLine(layout, line, packed.data() + static_cast<size_t>(row) * pitch);
+    // Every row of the bars is the same: packed once, copied to the others.
+    if (bandTop > 0)
+        packLine(layout, line, packed.data());
+    for (int row = 1; row < bandTop; ++row)
+        std::memcpy(packed.data() + static_cast<size_t>(row) * pitch, packed.data(), pitch);
     fillBlackRows(layout, packed.data() + static_cast<size_t>(bandTop) * pitch, pitch, format.height - bandTop);
     return packed;
 }
