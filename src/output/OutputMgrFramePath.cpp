@@ -204,8 +204,8 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
             monitorAudio(copy, monitored);
         }
     }
-    if (!(m_primary && m_primaryOpen && !m_previewOnly && m_primary->tellsAiredFrames()))
-        storeTimecodes(copy.timecodes(), copy.timecodeKey());
+    storeHandedOver(copy.timecodes(), copy.timecodeKey(),
+                    m_primary && m_primaryOpen && !m_previewOnly && m_primary->tellsAiredFrames());
     if (!copy.videoBuffer())
         copy.setVideoBuffer(makeBlackVideo());
     const auto picture = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(copy.videoBuffer());

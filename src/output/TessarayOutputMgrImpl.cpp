@@ -84,6 +84,7 @@ TessarayResult TessarayOutputMgrImpl::open(const TessarayOutputStreamerSettings&
     m_playerCallback = source;
     m_overlaySwitches = switches;
     m_open = true;
+    expectAired();
     const bool rebuild = !sameOutputProcessing(settings, m_settings) || previewOnly != m_previewOnly || !m_head;
     const TessarayPlayerHandle current = ++m_handle;
     if (rebuild) {
@@ -218,12 +219,12 @@ bool TessarayOutputMgrImpl::saveThumbnail(QIODevice* device)
 
 void TessarayOutputMgrImpl::timecodeUpdated(const TimecodeMap& timecodes, int32_t defaultSource)
 {
+    bool primaryTellsAired = false;
     {
         std::lock_guard hold(m_stateLock);
-        if (m_primary && m_primary->tellsAiredFrames() && !m_previewOnly)
-            return;
+        primaryTellsAired = m_primary && m_primary->tellsAiredFrames() && !m_previewOnly;
     }
-    storeTimecodes(timecodes, defaultSource);
+    storeHandedOver(timecodes, defaultSource, primaryTellsAired);
 }
 
 void TessarayOutputMgrImpl::frameAired(const TessarayFrame& frame)

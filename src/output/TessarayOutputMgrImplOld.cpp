@@ -86,6 +86,7 @@ TessarayResult TessarayOutputMgrImplOld::open(const TessarayOutputStreamerSettin
     m_callback = source;
     m_switches = switches;
     m_opened = true;
+    expectAired();
     const bool rebuild =
             !sameOutputProcessing(settings, m_settings) || previewOnly != m_previewOnly || !m_threadRunning;
     ++m_outputHandle;
