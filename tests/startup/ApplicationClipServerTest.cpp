@@ -3,7 +3,7 @@
 // channel and walks its clip list, asks each clip's duration and thumbnail, writes and reads a
 // clip's user data and fetches the project's configuration in pieces; it judges each answer by
 // the clip database (sqlite3), the movies (ffprobe), the pictures (ImageMagick) and the project
-// files (jq); hundreds of short connections after it leave the program's open files (counted in
+// files (jq); a thousand short connections after it leave the program's open files (counted in
 // /proc) as they were. The clips are short ffmpeg-made ProRes movies of moving, noisy pictures on drive
 // E:, each entered in the clip database with a thumbnail.
 
