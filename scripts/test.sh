@@ -4,7 +4,8 @@
 #   g++, Release, every source on its own, warnings as errors), with the benchmarks, which are
 #   compiled here alone, and the test suites (batched) of the checks it runs: the whole-program
 #   suites (the program under Xvfb, driven through its window, its protocols and its cards), one
-#   at a time, then the recording matrices and the other checks of what a file holds;
+#   at a time, then the recording matrices and the other checks of what a file holds, and the
+#   open files counted over a thousand takes;
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
 #   targets share its objects) that runs every other suite, and the whole-program runs that start,
 #   quit and restart the program under the leak checker;
@@ -49,6 +50,9 @@ format_checks+='|^(FirstPlayback|CaptionPlayback)\.'
 # own suites, their error paths among them, run under the sanitizers.
 format_checks+='|^(Recordings/RecordMatrix|Offers/RecordOfferedChoices|Codecs/OPAtomClipCodecs|Crashes/RecordKilled'
 format_checks+='|Takes/MovKilled|XdcamMovInsert)\.'
+# The open files counted over a thousand takes: a count, which the release build judges; a
+# sanitizer would only multiply the time of every take's threads, files and rows.
+open_file_counts='^SystemCaptureServicesTest\.TakesLeaveNoOpenFileBehind$'
 # Whole-program runs that the sanitizers judge too: a start and a quit hold no leak and end
 # every thread, and so does a restart.
 sanitized_program='^Application\.(StartsOnTheDefaultRigAndQuitsCleanly|RestartStartsACopyInTheSameFolder)$'
@@ -60,23 +64,24 @@ cmake -S . -B build/release -G Ninja -DTSY_UNITY_TESTS=ON
 cmake --build build/release -j "$jobs" --target benchmarks tsy_startup_tests tsy_capture_tests tsy_playback_tests \
   tsy_sdk_cfhd_tests tsy_writers_tests tsy_writers_opatom_tests
 # The whole-program runs take turns, on a machine left to them; then the checks of what a file
-# holds. The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
+# holds and the count of open files. The suites left unbuilt here stand in the test list as
+# "<suite>_NOT_BUILT".
 ctest --test-dir build/release --output-on-failure --no-tests=error -R "$whole_program"
-ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error -R "$format_checks" \
+ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error -R "$format_checks|$open_file_counts" \
   -E '_NOT_BUILT$'
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
 CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error \
-  -E "$whole_program|$format_checks"
+  -E "$whole_program|$format_checks|$open_file_counts"
 ctest --test-dir build/asan --output-on-failure --no-tests=error -R "$sanitized_program"
 
 echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
-  -E "$whole_program|$format_checks"
+  -E "$whole_program|$format_checks|$open_file_counts"
 ctest --test-dir build/tsan --output-on-failure --no-tests=error -R "$sanitized_program"
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"

@@ -22,9 +22,7 @@ constexpr uint32_t kRawVideoTypeArri = 34;
 constexpr uint32_t kAudioPortNotSet = 10;
 constexpr uint32_t kMaxAudioChannels = 16;
 
-// Audio input codes of the settings.
-constexpr int32_t kAudioOff = 0;
-constexpr int32_t kAudioBalanced = 3;
+// The analog audio input code of the settings.
 constexpr int32_t kAudioAnalog = 8;
 
 bool isAesInput(int32_t input) { return input == 4 || input == 5 || input == 7; }

@@ -28,7 +28,6 @@ using Locked = std::lock_guard<TessarayCritSec>;
 constexpr int32_t kMaxPendingTicks = 2;
 constexpr int32_t kMaxOwedTicks = 64;
 constexpr int32_t kMaxFrameJumpWait = 7;
-constexpr int32_t kTimecodeJumpSettle = 3;
 
 // The fake pre-roll ends on the clip's start timecode, compared by what the value holds.
 bool reachedStart(const TessarayTimecode& running, const TessarayTimecode& start)

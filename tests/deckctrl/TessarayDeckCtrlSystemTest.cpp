@@ -2,11 +2,12 @@
 // channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
 // the device its COM number names while its RS-422 mode is slave (as prefs.ini names it when the
 // role is taken) and stops answering when the mode changes, reporting the deck model its project emulates, and the AMP server answers a
-// controller over TCP. In master mode the line runs the channel's master, which reports to the
+// controller over TCP; a thousand AMP and VDCP controllers that come and go leave no open file. In master mode the line runs the channel's master, which reports to the
 // callback the system was given for the channel (or to no one) and takes the channel's preroll. The switch box on COM 8 gets the channel's port set to its role's pinout.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
 #include "AmpPeer.h"
+#include "LoopbackControllers.h"
 #include "PtyPair.h"
 #include "SwitchBoxPeer.h"
 #include "VdcpFakes.h"
@@ -54,31 +55,6 @@ TEST(DeckCtrlSystemTest, WithoutChannelsTcpControlIsNotEnabledAndNoServerStarts)
     decks.shutdown();
     EXPECT_NE(log.text().find("Deck System: no channels, TCP control not enabled"), std::string::npos);
 }
-
-// A channel whose serial line is one end of a pseudo-terminal pair, as prefs.ini names it.
-struct ChannelOnALine {
-    ChannelOnALine()
-    {
-        ensureQtApplication<QGuiApplication>();
-        initEnumNameTables();
-        channel = std::make_unique<ChannelUIManager>(ChannelUIManager::Single, &source, &output, nullptr, nullptr,
-                                                     nullptr, 0, nullptr);
-        channel->setCaptureSide(&fake);
-        channel->setPlaybackSide(&fake.playback);
-        channel->setProjectId(channel->projectId());
-        writePrefsValue(("com_device_" + std::to_string(channel->comPort())).c_str(),
-                        QString::fromStdString(line.path()));
-    }
-    RemoteCtrlSettings& remote() const { return *channel->channelSettings()->remoteCtrl(); }
-
-    TempFolder folder;
-    WorkingFolderScope inFolder{folder.path()};
-    TessaraySignalGeneratorSrc source{0, 0};
-    NoOutputStreamer output{0, 0, 0, 0};
-    ChannelSidesFake fake;
-    PtyPair line;
-    std::unique_ptr<ChannelUIManager> channel;
-};
 
 TEST(DeckCtrlSystemTest, ASlaveChannelsLineAnswersAndStopsWhenItsModeChanges)
 {
@@ -155,8 +131,6 @@ TEST(DeckCtrlSystemTest, TheSwitchBoxPortOfAChannelFollowsItsRole)
     EXPECT_EQ(box.received(4), (std::vector<std::string>{"VER?;", "SW1,1;", "SW1,2;", "SW1,1;"}));
 }
 
-const VdcpBytes kOpenPlayPort = {0x02, 0x04, 0x30, 0x01, 0x01, 0x00, 0xCE};
-const VdcpBytes kOpened = {0x02, 0x03, 0x30, 0x81, 0x01, 0x4E};
 const VdcpBytes kSelectPlayPort = {0x02, 0x03, 0x20, 0x22, 0x01, 0xBD};
 
 // The VDCP reader threads of this process, by the names they are given (cut to 15 characters):
@@ -170,20 +144,6 @@ int vdcpReaderThreads(const std::string& kind = "VDCP Slave")
         count += name.starts_with(kind);
     }
     return count;
-}
-
-// A port on 127.0.0.1 that nothing listens on now.
-uint16_t unusedLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
 }
 
 // What `receive` returns, while this (the interface) thread runs the system's ticks.
@@ -267,6 +227,26 @@ TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)
     decks.shutdown();
     AmpPeer late(decks.ampPort());
     EXPECT_FALSE(late.connected());
+}
+
+// Automation systems connect for every command: each AMP connection asks the clip database on a
+// thread of its own, each VDCP controller opens and closes the channel's port. None of them may
+// leave an open file behind it, or the program runs out of descriptors.
+TEST(DeckCtrlSystemTest, ControllersThatComeAndGoLeaveNoOpenFileBehind)
+{
+    LoopbackControllers controllers;
+    ASSERT_TRUE(controllers.started());
+    // The first of each opens what stays for the system's life.
+    EXPECT_EQ(controllers.ampConnection(), LoopbackControllers::kAmpReplies);
+    EXPECT_EQ(controllers.vdcpCycle(), LoopbackControllers::kVdcpReplies);
+    const size_t before = openFiles();
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        ASSERT_EQ(controllers.ampConnection(), LoopbackControllers::kAmpReplies) << cycle;
+        ASSERT_EQ(controllers.vdcpCycle(), LoopbackControllers::kVdcpReplies) << cycle;
+    }
+    // The last connections' threads may still be ending.
+    EXPECT_TRUE(spinUntil([&] { return openFiles() <= before + 5; }))
+        << before << " open files before, " << openFiles() << " after";
 }
 
 struct MasterRunReports : TessarayDeckCtrlMasterNoCallback {

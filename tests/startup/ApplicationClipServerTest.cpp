@@ -4,7 +4,7 @@
 // clip's user data, fetches the project's configuration in pieces and sends it back changed (a
 // value the program refuses with a log line among values it applies); it judges each answer by
 // the clip database (sqlite3), the movies (ffprobe), the pictures (ImageMagick) and the project
-// files (jq); hundreds of short connections after it leave the program's open files (counted in
+// files (jq); a thousand short connections after it leave the program's open files (counted in
 // /proc) as they were. The clips are short ffmpeg-made ProRes movies of moving, noisy pictures on drive
 // E:, each entered in the clip database with a thumbnail.
 

@@ -1,12 +1,15 @@
 // What the capture engine takes from the system object: the stored form of the files it
 // records, on the drive whose folder holds them, and the drive rows of the clip database, made
 // when a take first needs one and found again at the next start, also for a folder bound as a
-// drive, which has no volume of its own to be known by.
+// drive, which has no volume of its own to be known by; and takes, however many, that leave no
+// open file behind them.
 
 #include "TestApplication.h"
 
+#include "../capture/RecordTestSupport.h"
 #include "../support/TempFolder.h"
 
+#include "capture/SidecarXml.h"
 #include "startup/SystemCaptureServices.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
@@ -16,6 +19,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -38,7 +43,8 @@ protected:
 
     std::string here() const { return std::filesystem::canonical(folder.path()).string(); }
 
-    TempFolder folder;
+    // The database syncs its file at every row: on a disk a thousand takes would wait for it.
+    TempFolder folder{memoryFileSystem()};
     WorkingFolderScope inFolder{folder.path()};
 };
 
@@ -83,6 +89,39 @@ TEST_F(SystemCaptureServicesTest, ADriveGetsItsRowWhenATakeFirstNeedsItAndKeepsI
     ASSERT_EQ(again.system.init(), TSY_OK);
     EXPECT_EQ(again.system.getDriveDB().getDriveId('c'), working);
     EXPECT_EQ(again.system.getDriveDB().getDriveId('e'), media);
+}
+
+// A recorder makes takes all day: each runs a writer thread, its files, the take's row in the
+// clip database and, in the archive mode, a side database of its own. None of them may keep an
+// open file once the take has ended, or the program runs out of descriptors.
+TEST_F(SystemCaptureServicesTest, TakesLeaveNoOpenFileBehind)
+{
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    StartedSystem started;
+    ASSERT_EQ(started.system.init(), TSY_OK);
+    SystemCaptureServices services(started.system);
+    setCaptureSystem(&services);
+    MediaFixtures media(TsyResolution::NTSC, 0);
+    size_t takesAdded = 0;
+    const auto take = [&](int number) {
+        RecordParams params =
+            aviRecord(TsyResolution::NTSC, TsyRate::Fps25, 0, here() + "/media/take" + std::to_string(number) + ".avi");
+        params.encoderParams.generateXML = number % 2 ? TsyXmlMode::Doze : TsyXmlMode::Off;
+        RecordingHandler handler;
+        recordAndClose(params, handler, media, 1);
+        takesAdded += handler.count("takeAdded");
+    };
+    // The first takes open what stays for the system's life: the pool's threads and their rows.
+    for (int number = 0; number < 10; ++number)
+        take(number);
+    const auto before = openFiles();
+    for (int number = 10; number < 1010; ++number)
+        take(number);
+    setCaptureSystem(nullptr);
+    EXPECT_EQ(takesAdded, 1010u);
+    EXPECT_LE(openFiles(), before + 5) << before << " open files before the takes";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// File helpers of the tests: a fresh folder under the system's temporary folder, removed with
-// everything in it at the end of the test; whole-file reads and writes for the fixtures put
+// File helpers of the tests: a fresh folder under the system's temporary folder (or the memory
+// file system), removed with everything in it at the end of the test; whole-file reads and writes for the fixtures put
 // there; and a guard that makes a folder the working folder for its scope.
 
 #include <cstdint>
@@ -11,13 +11,16 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 class TempFolder {
 public:
-    TempFolder()
+    TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+    // In `base`, such as memoryFileSystem().
+    explicit TempFolder(const std::filesystem::path& base)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tsy-test-XXXXXX").string();
+        std::string pattern = (base / "tsy-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         m_path = pattern;
@@ -37,6 +40,16 @@ public:
 private:
     std::string m_path;
 };
+
+// The memory file system where there is one, else the system's temporary folder: for a test whose
+// files take many syncs that only a disk makes slow.
+inline std::filesystem::path memoryFileSystem()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+               ? std::filesystem::path("/dev/shm")
+               : std::filesystem::temp_directory_path();
+}
 
 // The whole file; empty when it cannot be read. Read in blocks into room made for the file's
 // size: taken a byte at a time, a decoded picture sequence costs seconds in a sanitizer build.

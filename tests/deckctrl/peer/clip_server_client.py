@@ -313,7 +313,7 @@ def browse(checks: Checks, amp_port: int, folder: str):
 
 
 # Short connections one after another, as automation systems make them.
-SHORT_CONNECTIONS = 300
+SHORT_CONNECTIONS = 1000
 
 
 def check_short_connections_leave_no_open_files(checks: Checks, amp_port: int, probe: probe_run.Probe):
