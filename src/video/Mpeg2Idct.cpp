@@ -27,10 +27,12 @@ void idct8x8Scalar(int16_t* block, int extraBits)
             std::fill(out, out + 8, int32_t(in[0]) * kFirstOnlyRowScale);
             continue;
         }
-        int32_t sums[8]; // |sum| <= 32768 x kBasisRowSum < 2^31
-        inverse8<int32_t>(in, 1, sums);
+        // Taken in 64 bits: a row of the largest coefficients sums past 2^31 (32768 x kBasisRowSum),
+        // and then its rounded result still fits.
+        int64_t sums[8];
+        inverse8<int64_t>(in, 1, sums);
         for (int n = 0; n < 8; ++n)
-            out[n] = (sums[n] + kRowRound) >> kRowShift;
+            out[n] = int32_t((sums[n] + kRowRound) >> kRowShift);
     }
     const int64_t round = columnRound(columnShift);
     for (int x = 0; x < 8; ++x) {
