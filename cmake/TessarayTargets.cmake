@@ -27,6 +27,17 @@ if(TSY_SANITIZE)
   endif()
 endif()
 
+# tsy_batched(<target> <on>): compiles the target's sources in batches when <on> is set.
+function(tsy_batched target on)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${on})
+  if(on AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the first is an included file to g++, which then warns of
+    # file-local types in its classes (test fixtures in anonymous namespaces among them) as if
+    # they were in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tsy_library(<folder> [DEPS <targets>...] [SOURCES <extra>...])
 # Builds every .cpp of src/<folder> (not its sub-folders) into the static library tsy_<folder>.
 # Headers are included from the src root: #include "base/TessarayThread.h".
@@ -39,12 +50,7 @@ function(tsy_library folder)
     return()
   endif()
   add_library(tsy_${name} STATIC ${sources} ${ARG_SOURCES})
-  set_target_properties(tsy_${name} PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
-  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # In a batch every source but the first is an included file to g++, which then warns of
-    # file-local types in its classes as if they were in a header.
-    target_compile_options(tsy_${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  tsy_batched(tsy_${name} ${TSY_UNITY_BUILD})
   target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
@@ -83,11 +89,7 @@ function(tsy_tests folder)
     return()
   endif()
   add_executable(tsy_${name}_tests ${sources})
-  set_target_properties(tsy_${name}_tests PROPERTIES UNITY_BUILD ${TSY_UNITY_TESTS})
-  if(TSY_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # As for the libraries: test fixtures in a file's anonymous namespace are bases of its tests.
-    target_compile_options(tsy_${name}_tests PRIVATE -Wno-subobject-linkage)
-  endif()
+  tsy_batched(tsy_${name}_tests ${TSY_UNITY_TESTS})
   # Every test source includes the test framework's large headers: read them once per suite.
   target_precompile_headers(tsy_${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -157,10 +159,7 @@ function(tsy_lower_library folder name)
   list(REMOVE_ITEM sources ${ARG_SOURCES})
   set_property(TARGET tsy_${base} PROPERTY SOURCES ${sources})
   add_library(tsy_${base}_${name} STATIC ${ARG_SOURCES})
-  set_target_properties(tsy_${base}_${name} PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
-  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(tsy_${base}_${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  tsy_batched(tsy_${base}_${name} ${TSY_UNITY_BUILD})
   target_include_directories(tsy_${base}_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${base}_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${base}_${name} PUBLIC ${ARG_DEPS})

@@ -37,8 +37,6 @@ constexpr const char* kAssetSteps[][3] = {
 constexpr const char kName[] = "build";
 // Frames the output airs after the playlist's last before the run ends.
 constexpr size_t kHeldFrames = 12;
-// Frames aired after the playlist's own before the run gives up on its end.
-constexpr size_t kLostFrames = 250;
 
 bool enabled(const char* name)
 {

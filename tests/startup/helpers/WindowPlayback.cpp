@@ -119,8 +119,6 @@ constexpr Command kCommands[] = {
 };
 // Frames aired after a tap before its change counts: more than the output holds.
 constexpr size_t kSettleFrames = 12;
-// Frames aired after a tap without its change before the run gives up on it.
-constexpr size_t kLostFrames = 250;
 
 // What the run saw as it tapped.
 struct Tapped {

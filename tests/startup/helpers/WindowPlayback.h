@@ -29,6 +29,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -75,6 +76,10 @@ private:
     size_t m_lastAudioSize = 0;
     uint32_t m_lastChannels = 0;
 };
+
+// Frames aired after a tap (or the played run's own last frame) without the change it waits
+// for before a run gives up on it.
+constexpr size_t kLostFrames = 250;
 
 // A run on the first channel: the board's output it plays on kept (not yet armed), the board's
 // manual clock paced to the channel's playback engine.
