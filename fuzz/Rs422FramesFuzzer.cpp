@@ -2,7 +2,8 @@
 // state machine. Every command that reaches the handler must be the frame that just ended in
 // the stream: a key of the command-name table, a count that the frame's header gives and the
 // data room holds, exactly those data bytes, and a checksum that holds. Every checksum byte is
-// answered once, with the handler's reply or the checksum-error NAK.
+// answered once, with the handler's reply or the checksum-error NAK; a quiet line after the
+// bytes answers a frame they leave unfinished once, with the time-out NAK.
 
 #include "FuzzSupport.h"
 
@@ -53,11 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FrameCheckingHandler handler(fed);
     size_t acks = 0;
     size_t naks = 0;
+    size_t timeOuts = 0;
     RS422CmdStateMachine commands(handler, [&](const std::vector<uint8_t>& reply) {
         if (reply == kFuzzAck)
             ++acks;
-        else if (reply == std::vector<uint8_t>{0x11, 0x12, TessarayAmpCmdHandler::kNakChecksumError})
+        else if (reply == TessarayAmpCmdHandler::nak(TessarayAmpCmdHandler::kNakChecksumError))
             ++naks;
+        else if (reply == TessarayAmpCmdHandler::nak(TessarayAmpCmdHandler::kNakTimeOut))
+            ++timeOuts;
         else
             FUZZ_CHECK(false);
     });
@@ -71,5 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(acks + naks == answered + (atChecksum ? 1 : 0));
     }
     FUZZ_CHECK(acks == handler.handled);
+    FUZZ_CHECK(timeOuts == 0);
+    const bool unfinished = commands.state() != RS422CmdStateMachine::ReadCmd1;
+    commands.lineIdle();
+    commands.lineIdle();
+    FUZZ_CHECK(timeOuts == (unfinished ? 1u : 0u));
+    FUZZ_CHECK(commands.state() == RS422CmdStateMachine::ReadCmd1);
     return 0;
 }

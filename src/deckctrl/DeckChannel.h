@@ -31,10 +31,10 @@ public:
         float speed = 1.0f;
         int timecodeRate = 30;
         std::string clipName;
-        TessarayTimecode current; // of the frame being output
-        // The clip's own timecodes: its in and out points and the frame it stands on. Positions
-        // within the clip are counted from these; the output's timecode can lag the clip or
-        // come from another source.
+        TessarayTimecode current; // the output's, of the frame on the card's output
+        // The clip's own timecodes: its in and out points and the frame on the card's output.
+        // Positions within the clip are counted from these; the output's timecode can come
+        // from another source.
         TessarayTimecode clipIn;
         TessarayTimecode clipOut;
         TessarayTimecode clipCurrent;

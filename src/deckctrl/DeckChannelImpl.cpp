@@ -2,7 +2,7 @@
 
 #include "capture/RecOverrides.h"
 #include "capture/TessarayCaptureMgr.h"
-#include "playback/TessarayClipState.h"
+#include "deckctrl/DeckPlaybackFacts.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelRemoteDeck.h"
@@ -51,29 +51,8 @@ public:
 
     PlaybackFacts playback() const override
     {
-        PlaybackFacts facts;
         TessarayPlaybackMgr* engine = playbackEngine();
-        if (!engine)
-            return facts;
-        const int32_t state = engine->getState();
-        facts.loaded = engine->isLoaded();
-        facts.playing = state == TessarayPlaybackMgr::StatePlaying || state == TessarayPlaybackMgr::StatePlayReqPending;
-        facts.paused = state == TessarayPlaybackMgr::StatePaused;
-        facts.fast = engine->isFastForward();
-        facts.rewinding = engine->isRewind();
-        facts.direction = engine->getPlayDirection();
-        facts.playMode = engine->getPlayMode();
-        facts.speed = engine->getPlaybackSpeed();
-        facts.timecodeRate = engine->getTimecodeRate();
-        engine->getClipName(facts.clipName);
-        if (TessarayOutputMgr* output = m_channel.outputManager())
-            output->getCurrentTimecode(facts.current);
-        TessarayClipState clip({});
-        engine->getClipState(clip);
-        clip.getInTimecode(facts.clipIn);
-        clip.getOutTimecode(facts.clipOut);
-        clip.getCurrentFrameTimecode(facts.clipCurrent);
-        return facts;
+        return engine ? playbackFactsOf(*engine, m_channel.outputManager()) : PlaybackFacts{};
     }
 
     CaptureFacts capture() const override

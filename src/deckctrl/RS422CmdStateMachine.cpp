@@ -4,6 +4,7 @@
 #include "deckctrl/TessarayAmpCmdHandler.h"
 
 #include <algorithm>
+#include <vector>
 
 RS422CmdStateMachine::RS422CmdStateMachine(TessarayAmpCmdHandler& handler, ReplySink replySink)
     : m_handler(handler), m_replySink(std::move(replySink))
@@ -37,6 +38,7 @@ void RS422CmdStateMachine::lineIdle()
                     "0x%02X, dropped it",
                     unsigned(m_cmd1));
         reset();
+        m_replySink(TessarayAmpCmdHandler::nak(TessarayAmpCmdHandler::kNakTimeOut));
     }
     m_burstLogged = false;
 }

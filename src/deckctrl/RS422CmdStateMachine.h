@@ -8,7 +8,8 @@
 // complete command goes to the command handler when its checksum holds and is answered with the
 // NAK with the checksum-error bit when it does not; each answer goes to the reply sink without
 // checksum. A line that goes quiet in the middle of a command (`lineIdle`) drops what it has of
-// it, so a command cut in half never swallows the next one.
+// it and answers once with the NAK with the time-out bit, so a command cut in half never
+// swallows the next one and the controller learns that it was lost.
 //
 // Malformed input is logged once per burst: after the first complaint the machine stays quiet
 // until the line goes quiet. One thread feeds it.
@@ -36,7 +37,8 @@ public:
     // of a short command after its CMD1, one otherwise.
     void runCmdProcSM(uint8_t byte, uint32_t& nextReadSize);
 
-    // The reader saw no byte for the line's read time-out: a command under way is dropped.
+    // The reader saw no byte for the line's read time-out: a command under way is dropped and
+    // answered with the time-out NAK.
     void lineIdle();
 
     State state() const { return m_state; }

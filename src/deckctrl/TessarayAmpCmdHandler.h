@@ -22,14 +22,18 @@ public:
     // The error bits of a NAK.
     static constexpr uint8_t kNakUnknownCommand = 0x01;
     static constexpr uint8_t kNakChecksumError = 0x04;
+    static constexpr uint8_t kNakTimeOut = 0x80;
 
     // Appends 11 12 and the error bits, by default the unknown-command bit: the transports send
-    // it for a command too short for its extended byte count, and with the checksum-error bit
-    // for a frame whose checksum fails.
+    // it for a command too short for its extended byte count, with the checksum-error bit for a
+    // frame whose checksum fails, and with the time-out bit for a frame the line left unfinished.
     static void appendNak(std::vector<uint8_t>& reply, uint8_t error = kNakUnknownCommand)
     {
-        reply.insert(reply.end(), {0x11, 0x12, error});
+        const std::vector<uint8_t> bytes = nak(error);
+        reply.insert(reply.end(), bytes.begin(), bytes.end());
     }
+    // The NAK alone, for an answer that is nothing else.
+    static std::vector<uint8_t> nak(uint8_t error) { return {0x11, 0x12, error}; }
     static void appendAck(std::vector<uint8_t>& reply) { reply.insert(reply.end(), {0x10, 0x01}); }
 };
 

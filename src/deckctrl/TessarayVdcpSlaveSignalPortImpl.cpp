@@ -275,10 +275,15 @@ void TessarayVdcpSlaveSignalPortImpl::updateStatus()
         setStateBits(kClearedEveryTick, false);
         m_activeId = playback.clipName;
         m_currentTc = playback.clipCurrent;
-        m_elapsedTc = playback.clipCurrent;
+        // The frame on air can lie outside the clip's points, as a run-up before the clip or
+        // the clip before it in the playlist does: the times within the clip then stop at its
+        // points rather than wrap past them.
+        const TessarayTimecode& fromIn = playback.clipCurrent < playback.clipIn ? playback.clipIn : playback.clipCurrent;
+        const TessarayTimecode& inClip = playback.clipOut < fromIn ? playback.clipOut : fromIn;
+        m_elapsedTc = inClip;
         m_elapsedTc -= playback.clipIn;
         m_remainingTc = playback.clipOut;
-        m_remainingTc -= playback.clipCurrent;
+        m_remainingTc -= inClip;
         break;
     }
     case DeckChannel::Page::Other:

@@ -10,6 +10,7 @@ using Bytes = std::vector<uint8_t>;
 inline const Bytes kAck = {0x10, 0x01};
 inline const Bytes kNak = {0x11, 0x12, 0x01};
 inline const Bytes kChecksumNak = {0x11, 0x12, 0x04};
+inline const Bytes kTimeOutNak = {0x11, 0x12, 0x80};
 
 // `count` bytes of noise, the same for the same seed, which moves on.
 inline Bytes noiseBytes(size_t count, uint32_t& seed)

@@ -104,17 +104,21 @@ TEST(RS422CmdStateMachineTest, CutsCommandsOutOfTheStream)
     }
 }
 
-// A command cut in half by a quiet line is dropped, so the next good command is answered.
+// A command cut in half by a quiet line is dropped and answered with the time-out NAK, so the
+// next good command is answered; a quiet line between commands answers nothing.
 TEST(RS422CmdStateMachineTest, AQuietLineDropsACutCommand)
 {
     Framing framing;
     LogCapture log;
+    framing.commands.lineIdle();
     framing.feed({0x24, 0x31, 0x00});
+    framing.commands.lineIdle();
     framing.commands.lineIdle();
     EXPECT_EQ(framing.commands.state(), RS422CmdStateMachine::ReadCmd1);
     framing.feed(kPlay);
+    framing.commands.lineIdle();
     EXPECT_EQ(framing.handled.commands(), (std::vector<FakeAmpCommand>{{0x2001, 0, {}}}));
-    EXPECT_EQ(framing.replies, std::vector<Bytes>{kAck});
+    EXPECT_EQ(framing.replies, (std::vector<Bytes>{kTimeOutNak, kAck}));
     EXPECT_NE(log.text().find("went quiet in the middle of command 0x24"), std::string::npos);
 }
 

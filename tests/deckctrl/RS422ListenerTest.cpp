@@ -82,6 +82,46 @@ TEST(RS422ListenerTest, AnswersCommandsOnTheLine)
     }
 }
 
+// Input the line cannot take is answered once, logged once, and costs the controller nothing
+// more: the next good command gets its answer. A frame the line leaves unfinished gets the
+// NAK with the time-out bit once the line goes quiet; a run of bytes that are no command (each
+// FF starts a frame anew and the last is left unfinished), written at once, is one burst.
+TEST(RS422ListenerTest, BadInputIsAnsweredOnceAndTheNextCommandNormally)
+{
+    struct Row {
+        const char* name;
+        Bytes sent;
+        Bytes answered;
+    };
+    const Row rows[] = {
+        {"cut after CMD1", {0x61}, {0x11, 0x12, 0x80, 0xA3}},
+        {"cut in the data", {0x24, 0x31, 0x00, 0x00}, {0x11, 0x12, 0x80, 0xA3}},
+        {"cut in a two-byte count", {0xAA, 0x06, 0x00}, {0x11, 0x12, 0x80, 0xA3}},
+        {"cut in the data of a two-byte count", {0xAA, 0x06, 0x00, 0x05, 'A', 'B'}, {0x11, 0x12, 0x80, 0xA3}},
+        {"bad checksum", {0x20, 0x01, 0x22}, {0x11, 0x12, 0x04, 0x27}},
+        {"a burst of bytes that are no command", Bytes(1000, 0xFF), {0x11, 0x12, 0x80, 0xA3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ListenerOnLine on;
+        ASSERT_EQ(on.listener.start(), TSY_OK);
+        LogCapture log;
+        ASSERT_TRUE(on.line.send(row.sent));
+        EXPECT_EQ(on.line.receive(row.answered.size()), row.answered);
+        EXPECT_TRUE(on.line.quiet());
+        ASSERT_TRUE(on.line.send({0x20, 0x01, 0x21}));
+        EXPECT_EQ(on.line.receive(3), (Bytes{0x10, 0x01, 0x11}));
+        EXPECT_TRUE(on.line.quiet());
+        on.listener.stop(true);
+        EXPECT_EQ(on.handled.commands().size(), 1u);
+        const std::string text = log.text();
+        size_t complaints = 0;
+        for (size_t at = text.find("runCmdProcSM"); at != std::string::npos; at = text.find("runCmdProcSM", at + 1))
+            ++complaints;
+        EXPECT_EQ(complaints, 1u) << text;
+    }
+}
+
 TEST(RS422ListenerTest, StartSetsUpTheLineAndLogsIt)
 {
     ListenerOnLine on;

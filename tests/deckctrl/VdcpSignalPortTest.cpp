@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -126,7 +127,7 @@ TEST(VdcpSignalPortTest, StatusBitsAndTimesFollowTheChannel)
         rig.scene.playback.clipIn = tc("00:00:10:00");
         rig.scene.playback.clipCurrent = tc("00:00:12:00");
         rig.scene.playback.clipOut = tc("00:00:20:00");
-        // The output still shows the frame before the clip: positions are the clip's own.
+        // The output's timecode comes from another source: positions are the clip's own.
         rig.scene.playback.current = tc("00:00:00:00");
         rig.selectNow();
         rig.status.setBits(TessarayVdcpPortStatus::kStateGroup, 0, 0x70, true);
@@ -137,6 +138,38 @@ TEST(VdcpSignalPortTest, StatusBitsAndTimesFollowTheChannel)
         EXPECT_EQ(capture ? "01:00:00:10" : "00:00:12:00", rig.port.getCurrentTc().toString());
         EXPECT_EQ(capture ? "00:00:00:10" : "00:00:02:00", rig.port.getElapsedTc().toString());
         EXPECT_EQ(capture ? "00:00:00:00" : "00:00:08:00", rig.port.getRemainingTc().toString());
+    }
+}
+
+// The frame on air can lie outside the clip's points: before its in point (a run-up to it, or
+// the clip before it in the playlist) or past its out point. The current time is that frame; the
+// elapsed and remaining times stop at the points rather than wrap round midnight.
+TEST(VdcpSignalPortTest, TheTimesWithinTheClipStopAtItsPoints)
+{
+    const auto tc = [](const char* text) { return TessarayTimecode(std::string(text), 25); };
+    const struct {
+        const char* current;
+        const char* elapsed;
+        const char* remaining;
+    } rows[] = {
+        {"00:00:09:20", "00:00:00:00", "00:00:10:00"},
+        {"00:00:10:00", "00:00:00:00", "00:00:10:00"},
+        {"00:00:12:00", "00:00:02:00", "00:00:08:00"},
+        {"00:00:20:05", "00:00:10:00", "00:00:00:00"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.current);
+        VdcpPlayRig rig;
+        rig.scene.playback.loaded = true;
+        rig.scene.playback.paused = true;
+        rig.scene.playback.clipIn = tc("00:00:10:00");
+        rig.scene.playback.clipOut = tc("00:00:20:00");
+        rig.scene.playback.clipCurrent = tc(row.current);
+        rig.selectNow();
+        rig.port.poll();
+        EXPECT_EQ(row.current, rig.port.getCurrentTc().toString());
+        EXPECT_EQ(row.elapsed, rig.port.getElapsedTc().toString());
+        EXPECT_EQ(row.remaining, rig.port.getRemainingTc().toString());
     }
 }
 

@@ -140,14 +140,24 @@ def check_framing(checks: Checks, line: SerialLine):
         reply = line.exchange(status_sense)
         check("STATUS SENSE gets 7F 20, 15 status bytes and its checksum (after the NAK)", is_status_reply(reply), f"sent {status_sense.hex(' ')}, got {reply}")
 
-        # A message cut short, then a quiet line: the deck drops it and answers the next one.
-        line.send(status_sense[:2])
+        # A message cut short, then a quiet line: the deck drops it, answers the NAK with the
+        # time-out bit once (a second answer would be an unasked byte before the next message)
+        # and then answers the next one.
+        cut = status_sense[:2]
+        line.send(cut)
+        expect_reply(check, "a message cut short gets the NAK with the time-out bit once the line goes quiet", cut, nine_pin.Reply.read(line.next_byte), nine_pin.TIME_OUT_NAK)
         time.sleep(LINE_QUIET_SECONDS)
         reply = line.exchange(status_sense)
-        check("a message cut short is dropped once the line goes quiet: the next STATUS SENSE is answered", is_status_reply(reply), f"sent {status_sense[:2].hex(' ')}, then {status_sense.hex(' ')}, got {reply}")
+        check("after the cut message the next STATUS SENSE is answered", is_status_reply(reply), f"sent {cut.hex(' ')}, then {status_sense.hex(' ')}, got {reply}")
 
+        # The noise ends in a message begun (its last FF), which the quiet line cuts. A pause
+        # of the pseudo-terminal within the noise cuts one more there.
         line.send(NOISE)
+        first = nine_pin.Reply.read(line.next_byte)
         time.sleep(LINE_QUIET_SECONDS)
+        time_out = nine_pin.with_checksum(nine_pin.TIME_OUT_NAK)
+        later = line.unread()
+        check(f"{len(NOISE)} bytes that are no command get only the NAK with the time-out bit", first.checksum_ok and first.body == nine_pin.TIME_OUT_NAK and later == time_out * (len(later) // len(time_out)), f"got {first}, then {later.hex(' ')}")
         reply = line.exchange(status_sense)
         check(f"after {len(NOISE)} bytes that are no command, STATUS SENSE is answered", is_status_reply(reply), f"got {reply}")
 

@@ -36,6 +36,8 @@ ACK = bytes([0x10, 0x01])
 NAK = bytes([0x11, 0x12, 0x01])
 # The NAK of a message whose checksum fails: error bit 2, CHECKSUM ERROR.
 CHECKSUM_NAK = bytes([0x11, 0x12, 0x04])
+# The NAK of a message the line left unfinished: error bit 7, TIME OUT.
+TIME_OUT_NAK = bytes([0x11, 0x12, 0x80])
 
 # CURRENT TIME SENSE selectors: LTC time, and LTC time with user bits.
 LTC_TIME = 0x01
