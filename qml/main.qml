@@ -8,8 +8,9 @@ import "Preferences" as Preferences
 import "Playback" as Playback
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
-// file-name dialog, the operator's messages and the list of keys over it, and handles the keys
-// of the main page. "debug" is set after the page has loaded, so only the keys read it.
+// file-name dialog, the on-screen keyboard, the operator's messages and the list of keys over
+// it, and handles the keys of the main page. "debug" is set after the page has loaded, so only
+// the keys read it.
 Rectangle {
     id: root
     width: 1280
@@ -131,6 +132,13 @@ Rectangle {
             if (!visible)
                 root.forceActiveFocus()
         }
+    }
+
+    // Over the pages and the file-name dialog, under the operator's messages; "hide" gives the
+    // keys back to the main page.
+    OnscreenKeyboard {
+        objectName: "onscreenKeyboard"
+        keysOwner: root
     }
 
     PopupDialog {

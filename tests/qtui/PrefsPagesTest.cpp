@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -240,6 +241,43 @@ TEST_F(PrefsPagesTest, TheAssetServicePasswordIsTypedMaskedAndKeptOutOfTheProjec
     const std::string file = projectFile();
     EXPECT_NE(file.find(R"("username":"editor")"), std::string::npos) << file;
     EXPECT_EQ(file.find("s3cret"), std::string::npos);
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// A field that takes the focus brings up the on-screen keyboard while its switch is on (as it is
+// on a fresh machine), inside the window as it opens and clear of the field; "hide" hands the
+// keys back to the main page, whose Alt+K turns the switch off: a field then takes the focus
+// without the keyboard, which comes as soon as the switch is on again.
+TEST_F(PrefsPagesTest, TheOnscreenKeyboardComesWithAFocusedFieldWhileItsSwitchIsOn)
+{
+    ASSERT_TRUE(show("InterplaySetupView"));
+    page.view->resize(1025, 600);
+    QQuickItem* field = page.item("interplayUriField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(page.item("onscreenKeyboard"), nullptr);
+    ASSERT_TRUE(page.tap(field));
+    ASSERT_TRUE(field->hasActiveFocus());
+    QQuickItem* keyboard = page.item("onscreenKeyboard");
+    ASSERT_NE(keyboard, nullptr);
+    const auto place = [](const QQuickItem& item) { return item.mapRectToScene(QRectF(0, 0, item.width(), item.height())); };
+    EXPECT_FALSE(place(*keyboard).intersects(place(*field)));
+    const QRectF window(0, 0, 1025, 600);
+    const QList<QQuickItem*> keys = page.shown([](QQuickItem* item) { return item->objectName().startsWith("onscreenKey"); });
+    EXPECT_GT(keys.size(), 50);
+    for (const QQuickItem* key : keys)
+        EXPECT_TRUE(window.contains(place(*key))) << key->objectName().toStdString();
+
+    ASSERT_TRUE(page.tap("onscreenKeyHide"));
+    EXPECT_FALSE(field->hasActiveFocus());
+    EXPECT_EQ(page.item("onscreenKeyboard"), nullptr);
+    QTest::keyClick(page.view.get(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_FALSE(rig.ui.preferences()->useOnscreenKeyboard());
+    ASSERT_TRUE(page.tap(field));
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(page.item("onscreenKeyboard"), nullptr);
+    rig.ui.preferences()->setUseOnscreenKeyboard(true);
+    EXPECT_NE(page.item("onscreenKeyboard"), nullptr);
+    EXPECT_NE(page.item("InterplaySetupView"), nullptr);
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 

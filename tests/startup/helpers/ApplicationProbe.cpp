@@ -139,6 +139,7 @@
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
 #include "ProjectActions.h"
+#include "StripControls.h"
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -162,6 +163,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -277,6 +279,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
     options.started = [mode, number, files](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
+        // No window manager runs on the tests' X server to give the keys to the window the
+        // operator touches; the on-screen keyboard types into the window that has them.
+        if (QQuickWindow* window = programWindow())
+            window->requestActivate();
         // The clock that ticked through the start-up gives the board over to the playing run's,
         // which paces it to the playback (WindowPlayback.h), and takes it back once the program
         // quits: the outputs' threads wait for the card's interrupts as they stop.

@@ -8,10 +8,12 @@
 #include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
+#include <QRectF>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,16 +63,20 @@ Steps::Step tapWhenShown(const char* name, Finder item)
     return {name, [item] { return swipedIntoView(item()); }, [item] { return tap(item()); }};
 }
 
-// Selects the field's text and types `text` over it, a key at a time.
-bool typeOver(QQuickItem* field, const QString& text)
+// The on-screen keyboard and each of its keys lie inside the window, and the keyboard leaves
+// the field it types into in sight.
+bool keyboardFitsBeside(const QQuickItem& field)
 {
     QQuickWindow* window = programWindow();
-    if (!window || !field || !field->hasActiveFocus())
+    const QQuickItem* keyboard = shownItem("onscreenKeyboard");
+    if (!window || !keyboard)
         return false;
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar key : text)
-        QTest::keyClick(window, key.toLatin1());
-    return field->property("text").toString() == text;
+    const auto place = [](const QQuickItem& item) { return item.mapRectToScene(QRectF(0, 0, item.width(), item.height())); };
+    const QRectF screen(QPointF(), window->size());
+    const QList<QQuickItem*> keys =
+        shownItemsWhere([](const QQuickItem& item) { return item.objectName().startsWith("onscreenKey"); });
+    return keys.size() > 50 && !place(*keyboard).intersects(place(field)) &&
+           std::all_of(keys.begin(), keys.end(), [&](const QQuickItem* key) { return screen.contains(place(*key)); });
 }
 
 std::function<bool()> savePicture(const QString& file)
@@ -112,12 +118,18 @@ void setUpByTouch(UIManager& ui, const std::string& bay, const std::string& file
         tapWhenShown("the project manager opens",
                      [] { return shownItem("ProjectManagerView") ? shownItem("tab1") : nullptr; }),
         tapWhenShown("the templates tab shows the file name", named("projectsFileNameTemplate")),
-        {"the file name is typed",
+        {"the file name is typed on the on-screen keyboard",
          [] {
              const QQuickItem* field = shownItem("projectsFileNameTemplate");
-             return field && field->hasActiveFocus();
+             return field && field->hasActiveFocus() && shownItem("onscreenKeyboard") &&
+                    QGuiApplication::focusWindow() == programWindow();
          },
-         [name] { return typeOver(shownItem("projectsFileNameTemplate"), name); }},
+         [name] {
+             QQuickItem* field = shownItem("projectsFileNameTemplate");
+             return typeOnScreen(name) && field->property("text").toString() == name && keyboardFitsBeside(*field) &&
+                    saveWindowPicture("keyboard.png");
+         }},
+        {"the on-screen keyboard is hidden", [] { return true; }, [] { return hideOnScreenKeyboard(); }},
         {"the templates are saved", [] { return swipedIntoView(shownItem("projectsSaveButton")); },
          [project, name] {
              return tap(shownItem("projectsSaveButton")) && project->nameTemplates(0)->fileName() == name &&

@@ -2,6 +2,7 @@
 
 #include "StripControls.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -82,11 +83,36 @@ bool typeInto(const char* name, const char* text)
     QQuickItem* field = shownItem(name);
     if (!tap(field))
         return false;
-    QQuickWindow* window = programWindow();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    for (const char* key = text; *key; ++key)
-        QTest::keyClick(window, *key);
+    if (shownItem("onscreenKeyboard")) {
+        if (!typeOnScreen(QString::fromUtf8(text)) || !hideOnScreenKeyboard())
+            return false;
+    } else {
+        QQuickWindow* window = programWindow();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char* key = text; *key; ++key)
+            QTest::keyClick(window, *key);
+    }
     return field->property("text").toString() == QLatin1String(text);
+}
+
+bool typeOnScreen(const QString& text)
+{
+    if (QGuiApplication::focusWindow() != programWindow() || !shownItem("onscreenKeyboard") ||
+        !tap(shownItem("onscreenKeyClear")))
+        return false;
+    for (const QChar c : text) {
+        if (c.isUpper() && !tap(shownItem("onscreenKeyShift")))
+            return false;
+        const QString key = c == ' ' ? QStringLiteral("onscreenKeySpace") : QStringLiteral("onscreenKey_") + c.toLower();
+        if (!tap(shownItem(key.toUtf8().constData())))
+            return false;
+    }
+    return true;
+}
+
+bool hideOnScreenKeyboard()
+{
+    return tap(shownItem("onscreenKeyHide")) && !shownItem("onscreenKeyboard");
 }
 
 bool swipedIntoView(QQuickItem* item)

@@ -24,9 +24,17 @@ bool tap(QQuickItem* item);
 // no: the caller looks again once the view has settled.
 bool swipedIntoView(QQuickItem* item);
 
-// Taps the shown field `name` and types `text` over what it held, a key at a time; false when
-// the field is missing or does not then hold the text.
+// Taps the shown field `name` and types `text` over what it held, a key at a time: on the
+// on-screen keyboard, which is hidden afterwards, where it shows, else on the keyboard; false
+// when the field is missing or does not then hold the text.
 bool typeInto(const char* name, const char* text);
+
+// Types `text` on the shown on-screen keyboard over what the focused field held: its "clear"
+// key, then each character's key, with "shift" before a capital; false when the keyboard or a
+// key is missing, or the window does not have the keys the keyboard types.
+bool typeOnScreen(const QString& text);
+// Taps the on-screen keyboard's "hide" key; false when it is missing or the keyboard stays.
+bool hideOnScreenKeyboard();
 
 // Steps' conditions and actions: the item is shown; a tap on it.
 std::function<bool()> shows(const char* name, const char* property = nullptr, const char* value = nullptr);
