@@ -70,13 +70,12 @@ Item {
                 font.pointSize: Theme.pointSize
             }
 
-            TextField {
+            AnswerField {
                 id: nameField
                 objectName: "fileNameField"
                 width: parent.width
-                selectByMouse: true
                 onAccepted: dialog.submit()
-                Keys.onEscapePressed: dialog.cancel()
+                onDropped: dialog.cancel()
             }
 
             Label {

@@ -65,13 +65,12 @@ Item {
                 font.pointSize: Theme.headingPointSize
             }
 
-            TextField {
+            AnswerField {
                 id: field
                 objectName: "textField"
                 width: parent.width
-                selectByMouse: true
                 onAccepted: dialog.finish(true)
-                Keys.onEscapePressed: dialog.finish(false)
+                onDropped: dialog.finish(false)
             }
 
             Row {

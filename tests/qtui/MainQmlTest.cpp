@@ -1,6 +1,7 @@
 // The main page loaded as the program loads it: without a single QML warning, with one strip
 // per channel, the operator's messages over every page, the newest error on every strip, the way
-// to the message log and its switches, the no-card screen, and the keys of the main page.
+// to the message log and its switches, the no-card screen, the keys of the main page, and a name
+// dialog's return, which stays with the dialog.
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
@@ -16,6 +17,7 @@
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
+#include "qtui/ui/models/ProjectModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "settings/LoggerSettings.h"
 #include "settings/ProjectSettings.h"
@@ -197,6 +199,48 @@ TEST_F(MainQmlTest, TheChannelsPageOpensTheClipProjectAndSetupPagesAndTheirBackB
     EXPECT_TRUE(view->rootObject()->hasActiveFocus());
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(ui.top(), ui.channelView());
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// A new name typed into the name dialog and ended with return or enter renames the project, and
+// escape drops it; the key goes no further: the page that asked stays, with the main page's
+// keys back.
+TEST_F(MainQmlTest, ReturnOrEscapeInTheNameDialogAnswersItAndStaysOnThePageThatAsked)
+{
+    addChannels(1);
+    ui.start();
+    ASSERT_TRUE(ui.addProject("News"));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(ui.projectManagerView()->open(0));
+    QCoreApplication::processEvents();
+    ProjectModel& projects = *ui.projectModel();
+    const int last = projects.count() - 1;
+    struct Case {
+        Qt::Key key;
+        const char* from;
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {{Qt::Key_Return, "News", "Sport", "Sport"},
+                          {Qt::Key_Enter, "Sport", "Weather", "Weather"},
+                          {Qt::Key_Escape, "Weather", "Traffic", "Weather"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        click(shown("projectName", c.from).value(0));
+        click(shown("renameProjectButton").value(0));
+        ASSERT_EQ(shown("textField").size(), 1);
+        ASSERT_TRUE(shown("textField").front()->hasActiveFocus());
+        // The dialog starts with the old name chosen, so the typing replaces it.
+        for (const char* letter = c.typed; *letter; ++letter)
+            QTest::keyClick(view.get(), *letter);
+        QTest::keyClick(view.get(), c.key);
+        EXPECT_EQ(projects.projectName(last), c.name);
+        EXPECT_TRUE(shown("textField").isEmpty());
+        EXPECT_EQ(ui.top(), ui.projectManagerView());
+        EXPECT_EQ(shown("ProjectManagerView").size(), 1);
+    }
+    EXPECT_TRUE(view->rootObject()->hasActiveFocus());
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
