@@ -14,6 +14,9 @@ for dir in "$here"/seeds/*/; do
   mkdir -p "$out/$(basename "$dir")"
   cp "$dir"* "$out/$(basename "$dir")/"
 done
+# The settings round trip reads what the settings target reads, then writes it back.
+mkdir -p "$out/settings_json_round_trip"
+cp "$out"/settings_json/* "$out/settings_json_round_trip/"
 cp "$root"/tests/utils/data/*.edl "$out/edit_list_edl/"
 cp "$root"/tests/settings/data/legacy_project.xml "$root"/tests/settings/data/project_legacy.xml "$out/settings_xml/"
 cp "$root"/tests/settings/data/dpp_metadata.xml "$root"/tests/settings/data/encode-legacy.xml "$out/settings_xml/"
