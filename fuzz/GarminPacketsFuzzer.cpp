@@ -19,12 +19,16 @@ public:
     OpenResult open() override { return OpenResult::Opened; }
     void close() override {}
     uint32_t packetSize() override { return 64; }
-    // Never an empty chunk: the receiver pauses on those, which would only slow the fuzzer.
+    // Never an empty chunk: the receiver pauses 100 ms on those, which would only slow the
+    // fuzzer. So an input that ends at a length byte ends as one that ends before it.
     int asyncRead(uint8_t* buffer, size_t capacity) override
     {
         if (m_left == 0)
             return -1;
-        return copy(buffer, std::min<size_t>(capacity, 1 + take(1) % 64));
+        const size_t length = 1 + take(1) % 64;
+        if (m_left == 0)
+            return -1;
+        return copy(buffer, std::min(capacity, length));
     }
     int bulkRead(uint8_t* buffer, size_t capacity) override
     {

@@ -14,6 +14,9 @@ for dir in "$here"/seeds/*/; do
   mkdir -p "$out/$(basename "$dir")"
   cp "$dir"* "$out/$(basename "$dir")/"
 done
+# The settings round trip reads what the settings target reads, then writes it back.
+mkdir -p "$out/settings_json_round_trip"
+cp "$out"/settings_json/* "$out/settings_json_round_trip/"
 cp "$root"/tests/utils/data/*.edl "$out/edit_list_edl/"
 cp "$root"/tests/settings/data/legacy_project.xml "$root"/tests/settings/data/project_legacy.xml "$out/settings_xml/"
 cp "$root"/tests/settings/data/dpp_metadata.xml "$root"/tests/settings/data/encode-legacy.xml "$out/settings_xml/"
@@ -555,8 +558,16 @@ readable dnxhr_sowt_mono.mov -map 0:v -map 1:a -map 1:a -s 256x144 -c:v dnxhd -p
 readable prores_in32.mov -c:v prores_ks -profile:v 0 -c:a pcm_s32be
 readable h264_aac.mov -c:v libx264 -bf 2 -g 3 -c:a aac
 ff -ss 0.08 -i "$out/mov_reader/h264_aac.mov" -c copy "$out/mov_reader/h264_edit.mov"
-ff -f lavfi -i testsrc2=s=1440x1080:r=25 -t 0.16 -c:v mpeg2video -pix_fmt yuv420p -b:v 1M -g 3 -bf 1 \
-  -flags +ildct+ilme -top 1 "$out/mov_reader/xdcam.mov"
+xdcam() { # <name> <size> [ffmpeg options...]
+  local name=$1 size=$2
+  shift 2
+  ff -f lavfi -i "testsrc2=s=$size:r=25" -t 0.16 -c:v mpeg2video -pix_fmt yuv420p -b:v 1M -g 3 -bf 1 \
+    -flags +ildct+ilme -top 1 "$@" "$out/mov_reader/$name"
+}
+xdcam xdcam.mov 1440x1080
+# The same route at 64 lines, under the full raster's sample entry: nearly all of its code for a
+# twelfth of the time an input takes.
+xdcam xdcam_64_lines.mov 1440x64 -tag:v xdv3
 
 # In-place trim: two bytes choosing the cut, then a movie with sound and timecode, a movie of
 # pictures only (chunks of several samples) and H.264 with sync samples.

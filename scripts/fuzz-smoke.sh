@@ -17,7 +17,6 @@ build=${FUZZ_BUILD:-build/fuzz}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
 asan_options="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -44,22 +43,14 @@ smoke() { # <program>
   [ -d "fuzz/regressions/$name" ] && corpora+=("$PWD/fuzz/regressions/$name")
   # New inputs go to a scratch folder first, so the seeds stay as made.
   mkdir -p "$scratch/$name"
-  # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
   # A LUT file of a few KiB has too few lines for a table of 16 MiB.
   local options=(-max_total_time="$seconds") target_runs=$runs start=$SECONDS
   export ASAN_OPTIONS="$asan_options"
   case $name in
-    rig_file) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
     lut_*) options+=(-malloc_limit_mb=16) ;;
     # A DV frame is 120 to 480 KiB and decodes whole, so each input costs ten or more ordinary
     # ones; a tenth of the runs takes about as long as the other targets take.
     dv_decode) target_runs=$((runs / 10)) ;;
-    # Each input is read into a whole project and written back, with full stacks on every
-    # allocation for the suppression: a quarter of the runs.
-    settings_json)
-      ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
-      target_runs=$((runs / 4))
-      ;;
   esac
   if "$program" -runs="$target_runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then

@@ -1,6 +1,7 @@
 #include "decode/H264PicturePacker.h"
 
 #include "video/BilinearScalers.h"
+#include "video/Mpeg2Kernels.h"
 
 #include <cstddef>
 
@@ -8,33 +9,36 @@ namespace {
 
 constexpr int kLumaBlack = 16;
 
-// The chroma step is a constant of each form, so that the compiler can vectorise the rows.
-template <int step>
-void packRows(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
+template <class PackRow>
+void packRows(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch, PackRow packRow)
 {
     const int pairs = picture.width / 2;
     const bool halfHeight = picture.chromaHeight < picture.height;
     for (int row = 0; row < picture.height; ++row) {
         const ptrdiff_t chromaRow = ptrdiff_t(halfHeight ? row / 2 : row) * picture.chromaPitch;
-        const uint8_t* luma = picture.luma + ptrdiff_t(row) * picture.lumaPitch;
-        const uint8_t* cb = picture.cb + chromaRow;
-        const uint8_t* cr = picture.cr + chromaRow;
-        uint8_t* out = dst + ptrdiff_t(row) * dstPitch;
-        for (int x = 0; x < pairs; ++x) {
-            out[4 * x] = cb[x * step];
-            out[4 * x + 1] = luma[2 * x];
-            out[4 * x + 2] = cr[x * step];
-            out[4 * x + 3] = luma[2 * x + 1];
-        }
+        packRow(picture.luma + ptrdiff_t(row) * picture.lumaPitch, picture.cb + chromaRow, picture.cr + chromaRow,
+                dst + ptrdiff_t(row) * dstPitch, pairs);
+    }
+}
+
+// Cb and Cr interleaved as NV12 holds them: the Cb of pair x at cb[2x], its Cr at cr[2x].
+void packInterleavedChromaRow(const uint8_t* luma, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs)
+{
+    for (int x = 0; x < pairs; ++x) {
+        out[4 * x] = cb[2 * x];
+        out[4 * x + 1] = luma[2 * x];
+        out[4 * x + 2] = cr[2 * x];
+        out[4 * x + 3] = luma[2 * x + 1];
     }
 }
 
 void packStraight(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
 {
+    // Planar chroma makes the rows the MPEG-2 decoder makes, with its vector line interleave.
     if (picture.chromaStep == 2)
-        packRows<2>(picture, dst, dstPitch);
+        packRows(picture, dst, dstPitch, packInterleavedChromaRow);
     else
-        packRows<1>(picture, dst, dstPitch);
+        packRows(picture, dst, dstPitch, mpeg2InterleaveLine);
 }
 
 } // namespace
