@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,15 @@ protected:
         QObject::connect(task, &ProgressReporter::progressChanged, &receiver,
                          [&](double p) { report.progress.push_back(p); });
         QObject::connect(task, &ProgressReporter::finished, &receiver, [&] { ++report.finished; });
+        // The task deletes itself once it has finished, which it may do on its own while the
+        // test decides to cancel it: the test cancels only under a lock that the task's thread
+        // takes as it finishes, so a cancel either reaches a live task or is not sent.
+        std::mutex life;
+        bool over = false;
+        QObject::connect(task, &ProgressReporter::finished, task, [&] {
+            const std::lock_guard<std::mutex> hold(life);
+            over = true;
+        }, Qt::DirectConnection);
         std::atomic<bool> gone{false};
         QThread* thread = startOnOwnThread(task);
         QObject::connect(thread, &QObject::destroyed, &receiver, [&] { gone = true; }, Qt::DirectConnection);
@@ -112,7 +122,9 @@ protected:
             [&] {
                 QCoreApplication::processEvents();
                 if (cancelWhen && !cancelled && cancelWhen()) {
-                    task->cancel();
+                    const std::lock_guard<std::mutex> hold(life);
+                    if (!over)
+                        task->cancel();
                     cancelled = true;
                 }
                 return report.finished > 0 && gone;
