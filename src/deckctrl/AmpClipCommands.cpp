@@ -539,8 +539,13 @@ ControlReply execCommand(ControlCall& c)
         }
         return ControlReply::Ack;
     }
+    // An action the deck does not know is not acknowledged as done.
+    if (text.rfind("segbreak", 0) != 0) {
+        TSY_LOG("Amp cmd handler: [%s] %s - command not implemented", "EXEC_CMD", text.c_str());
+        return ControlReply::Nak;
+    }
     TessarayAmpCmdHandler::appendAck(c.reply);
-    if (text.rfind("segbreak", 0) == 0) {
+    {
         std::vector<std::string> fields(3);
         const size_t space = text.find(' ');
         if (space != std::string::npos) {
@@ -559,8 +564,6 @@ ControlReply execCommand(ControlCall& c)
             tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
         TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
         c.device.segmentBreak(fields[0], fields[1], tapeId);
-    } else {
-        TSY_LOG("Amp cmd handler: [%s] %s - command not implemented", "EXEC_CMD", text.c_str());
     }
     return ControlReply::Written;
 }
@@ -572,8 +575,8 @@ ControlReply exactText(ControlCall& c, int32_t (TessarayAmpDevice::*use)(const s
         TSY_LOG("%s", failure);
         return ControlReply::Nak;
     }
-    (c.device.*use)(text);
-    return ControlReply::Ack;
+    // A text the deck cannot take (it keeps no configuration XML) is not acknowledged.
+    return ControlCall::answer((c.device.*use)(text));
 }
 
 const ControlRow kClipRows[] = {

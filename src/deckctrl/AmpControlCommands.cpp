@@ -37,8 +37,14 @@ const ControlRow kControlRows[] = {
     {{0x2042},
      [](ControlCall& c) {
          TSY_LOG("[AMP cmd handler] Cmd = 20_42_AUTO_EDIT");
-         c.device.autoEdit();
-         return ControlReply::Ack;
+         return c.run(&TessarayAmpDevice::autoEdit);
+     }},
+    // The cue forms without a four-byte timecode name no frame the deck could cue to.
+    {{0x2031, 0x2831, 0x2C31},
+     [](ControlCall& c) {
+         TSY_LOG("Amp cmd handler: [%02x.%02x] not carried out: the cue carries no four-byte timecode",
+                 (c.key >> 8) & 0xFF, c.key & 0xFF);
+         return ControlReply::Nak;
      }},
     {{0x2064}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::editOff); }},
     {{0x2065}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::editOn); }},
@@ -150,7 +156,7 @@ void TessarayAmpCmdHandlerImpl::processControlCommand(int key, uint64_t byteCoun
     const auto found = controlActions().find(key);
     ControlReply answer = ControlReply::Ack;
     if (found != controlActions().end()) {
-        ControlCall call{m_device, key, byteCount, data, reply, m_clock, m_lastJogTime, m_lists};
+        ControlCall call{m_device, key, byteCount, data, reply, m_clock, m_jogs, m_lists};
         answer = found->second(call);
     }
     if (answer == ControlReply::Ack)
