@@ -21,12 +21,13 @@ from typing import Callable, Dict, List, Optional, Set, Tuple
 sys.dont_write_bytecode = True
 
 import amp_text
-import deck_replies
+import clip_commands
 import deck_timecode
 import edit_controller
 import probe_run
 import vdcp
-from deck_replies import ACK, NAK, command_body, name_field
+from clip_commands import name_field
+from nine_pin import ACK, NAK
 from deck_timecode import Timecode
 from edit_controller import POLL_INTERVAL, STATE_STALL_SECONDS, CheckFailed, Checks, Deck
 from transports import AmpConnection, SerialLine, TcpConnection
@@ -37,8 +38,9 @@ UNKNOWN_CLIP = "NO-SUCH-CLIP"
 # Deck frames a take runs before it is stopped, and how far into it the cues go.
 TAKE_FRAMES = 40
 CUE_OFFSET = 10
-# Frames the card airs after a cue has completed before the aired frame is read.
-SETTLE_FRAMES = 5
+# Frames the card airs after a cue has completed, at most, until it airs the cued frame: the
+# frames on their way to the card when the cue completed.
+SETTLE_FRAMES = 25
 # The frames a second of the deck's timecode by the clip data's video format code; at 50 and
 # 60 frames a second the deck counts half the frames.
 DECK_RATES = {0: 30, 1: 25, 2: 30, 3: 30, 9: 25, 10: 30, 11: 30, 14: 25, 100: 24, 101: 24, 102: 25, 103: 30, 104: 25, 105: 30}
@@ -46,8 +48,8 @@ DECK_RATES = {0: 30, 1: 25, 2: 30, 3: 30, 9: 25, 10: 30, 11: 30, 14: 25, 100: 24
 OFF, SLAVE_VDCP = 0, 3
 
 # Status bits (byte, mask) a controller watches.
-DATA1_PLAY, DATA1_RECORD, DATA1_FAST_FORWARD, DATA1_REWIND, DATA1_EJECT, DATA1_STOP, DATA1_STANDBY = (
-    (1, 0x01), (1, 0x02), (1, 0x04), (1, 0x08), (1, 0x10), (1, 0x20), (1, 0x80))
+DATA1_PLAY, DATA1_RECORD, DATA1_FAST_FORWARD, DATA1_REWIND, DATA1_STOP, DATA1_STANDBY = (
+    (1, 0x01), (1, 0x02), (1, 0x04), (1, 0x08), (1, 0x20), (1, 0x80))
 DATA2_CUE_UP, DATA2_STILL, DATA2_VAR, DATA2_JOG, DATA2_SHUTTLE = (2, 0x01), (2, 0x02), (2, 0x08), (2, 0x10), (2, 0x20)
 DATA3_IN, DATA3_OUT, DATA3_AUTO_MODE = (3, 0x01), (3, 0x02), (3, 0x80)
 DATA4_LOOP, DATA4_RECORD_PAUSED = (4, 0x20), (4, 0x80)
@@ -67,9 +69,16 @@ class SerialDeck:
         self.line = line
 
     def send(self, key: int, data: bytes = b"") -> bytes:
-        body = command_body(key, data)
+        body = clip_commands.message(key, data)
         self.line.send(body + bytes([sum(body) & 0xFF]))
-        reply = deck_replies.read_body(self.line.next_byte)
+        digits: List[str] = []
+
+        def next_char() -> str:
+            if not digits:
+                digits.extend(f"{self.line.next_byte():02X}")
+            return digits.pop(0)
+
+        reply = bytes.fromhex(clip_commands.read_reply_text(next_char))
         checksum = self.line.next_byte()
         if checksum != sum(reply) & 0xFF:
             raise CheckFailed(f"serial: the reply {reply.hex(' ')} to {body.hex(' ')} has checksum {checksum:02x}")
@@ -87,20 +96,32 @@ class AmpDeck:
             raise CheckFailed("AMP: CRAT 1 is not answered 1001")
 
     def send(self, key: int, data: bytes = b"") -> bytes:
-        body = command_body(key, data)
-        self.connection.send(amp_text.cmds(body))
-        first = self.connection.next_char() + self.connection.next_char()
-        if first == amp_text.REFUSED[:2]:
-            raise CheckFailed(f"AMP: {body.hex(' ')} refused with 2222, the connection ends")
-        pending = [int(first, 16)]
-
-        def next_byte() -> int:
-            return pending.pop() if pending else int(self.connection.next_char() + self.connection.next_char(), 16)
-
-        return deck_replies.read_body(next_byte)
+        self.connection.send(clip_commands.cmds(key, data))
+        text = clip_commands.read_reply_text(self.connection.next_char)
+        if text == amp_text.REFUSED:
+            raise CheckFailed(f"AMP: {key:04X} refused with 2222, the connection ends")
+        return bytes.fromhex(text)
 
     def close(self):
         self.connection.close()
+
+
+# The commands a deck's serial line takes: every row of the command-name table but the two
+# replies (ACK 10 01, NAK 11 12).
+SERIAL_COMMAND_KEYS = frozenset([
+    0x0011, 0x000C, 0x001D, 0x0106, 0x021D, 0x2054, 0x2055, 0x2060, 0x2061, 0x2063, 0xA820, 0xA021, 0xA02C, 0x2000,
+    0x2400, 0x2001, 0x2401, 0x2002, 0x2402, 0x2004, 0x2005, 0x200F, 0x2010, 0x2111, 0x2211, 0x2411, 0x2112, 0x2212,
+    0x2113, 0x2213, 0x2020, 0x2121, 0x2221, 0x2421, 0x2122, 0x2222, 0x2123, 0x2223, 0x2030, 0x2031, 0x2431, 0x2831,
+    0x2C31, 0x2040, 0x2041, 0x2042, 0x2052, 0x2064, 0x2065, 0x4405, 0x4010, 0x4011, 0x4012, 0x4013, 0x4404, 0x4014,
+    0x4214, 0x4414, 0x4814, 0x4A14, 0x4C14, 0x4E14, 0x4015, 0x4215, 0x4415, 0x4E15, 0x4416, 0x4417, 0x4020, 0x4021,
+    0x4022, 0x4023, 0x4024, 0x4025, 0x4026, 0x4027, 0x4130, 0x4230, 0x4330, 0x4431, 0x4132, 0x4133, 0x4134, 0x4135,
+    0x4136, 0x413A, 0x413D, 0x4040, 0x4041, 0x4044, 0x4045, 0x4142, 0x4160, 0x6010, 0x6011, 0x6012, 0x6013, 0x600B,
+    0x610A, 0x610C, 0x6120, 0x6121, 0x6124, 0x6030, 0x6130, 0x6031, 0x6036, 0x602B, 0x602E, 0x603E, 0x6060, 0xA004,
+    0xA204, 0xA404, 0xA804, 0xAA04, 0xAC04, 0xAE04, 0xA005, 0xA205, 0xA405, 0xAE05, 0xA002, 0xA402, 0xA802, 0xAA02,
+    0xAC02, 0xAE02, 0xAA06, 0xA016, 0xA026, 0xA014, 0xA214, 0xA015, 0xA115, 0xA215, 0xA818, 0xAA18, 0xA012, 0xA810,
+    0xAA10, 0xA01C, 0xA11C, 0xA225, 0xA217, 0xA42D, 0xAA2D, 0xAA08, 0xAA13, 0xA209, 0xA210, 0xA230, 0xA231, 0xAA32,
+    0xAA33, 0xA234, 0xA235, 0xAA36, 0xAA37, 0xAA38, 0xA03A, 0xA03B, 0xA23E, 0xA23F,
+])
 
 
 def is_ack(reply: bytes) -> bool:
@@ -255,14 +276,14 @@ class Run:
         with open(self.probe.path("aired.txt"), "r", encoding="ascii") as lines:
             return [line.strip() for line in lines if line.endswith("\n")]
 
-    def aired_after_settling(self) -> str:
-        """The frame the card airs once it has aired SETTLE_FRAMES more; fails
-        when the card airs nothing for STATE_STALL_SECONDS."""
+    def aired_after_settling(self, target: Optional[Timecode] = None) -> str:
+        """The frame the card airs once it has aired the target, or SETTLE_FRAMES
+        more without it; fails when the card airs nothing for STATE_STALL_SECONDS."""
         start = len(self.aired())
         last, since = start, time.monotonic()
         while True:
             aired = self.aired()
-            if len(aired) >= start + SETTLE_FRAMES:
+            if len(aired) >= start + SETTLE_FRAMES or (target is not None and aired[start:] and same_frame(aired[-1], target)):
                 return aired[-1]
             if len(aired) != last:
                 last, since = len(aired), time.monotonic()
@@ -430,7 +451,7 @@ def list_ids(run: Run, check, amp: AmpDeck) -> List[str]:
     ids: List[str] = []
     reply = run.answer(check, amp, 0xA214, NO_DATA, headed(bytes([0x8A, 0x14])), "list")
     while reply[:2] == bytes([0x8A, 0x14]) and len(ids) <= count:
-        ids += deck_replies.block_strings(reply[2:])
+        ids += [text.decode("latin-1") for text in clip_commands.reply_strings(clip_commands.block(reply[2:]))]
         reply = amp.send(0xA215)
     check(f"LIST FIRST and NEXT ID walk the {count} clips ID COUNT gives", len(ids) == count and reply == bytes([0x80, 0x14]), f"{len(ids)} ids, last {reply.hex(' ')}")
     return ids
@@ -441,7 +462,7 @@ def cue_and_see(run: Run, check, target: Timecode, how: str):
     run.watch_status(lambda status, tc: bit(status, DATA2_CUE_UP), f"CUE UP after {how}")
     now = run.time()
     check(f"after {how} the timecode sense reads {target}", now == target, f"reads {now}")
-    aired = run.aired_after_settling()
+    aired = run.aired_after_settling(target)
     check(f"after {how} the card airs {target}", same_frame(aired, target), f"the card airs {aired}")
 
 
@@ -456,7 +477,7 @@ def check_play_page(run: Run, start: Timecode):
                 reply = run.answer(check, deck, 0xA016, NO_DATA, headed(bytes([0x82, 0x16])), "play page")
                 check(f"{deck.where}: ID LOADED names {AMP_TAKE}", AMP_TAKE.encode() in reply, f"got {reply!r}")
             check(f"the loaded take stands on its first frame {start}", run.time() == start, f"reads {run.time()}")
-            aired = run.aired_after_settling()
+            aired = run.aired_after_settling(start)
             check(f"the card airs the take's first frame {start}", same_frame(aired, start), f"the card airs {aired}")
             # The typed and preview forms load the same take by its stored name.
             stored = run.stored_name
@@ -577,6 +598,24 @@ class VdcpPort:
                 raise CheckFailed(f"VDCP: the state stayed {state:02x} for {STATE_STALL_SECONDS:.0f} s while waiting for {what}")
             time.sleep(POLL_INTERVAL)
 
+    def current_time(self, check) -> Timecode:
+        data = self.request(check, "POSITION REQUEST current", vdcp.POSITION_REQUEST, bytes([vdcp.TIME_CURRENT]))
+        return Timecode(*vdcp.decode_timecode(data[1:]))
+
+    def watch_time(self, check, done: Callable[[Timecode], bool], what: str):
+        """Polls the current time until done(time); fails when it stands still
+        for STATE_STALL_SECONDS."""
+        last, since = None, time.monotonic()
+        while True:
+            now = self.current_time(check)
+            if done(now):
+                return
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since > STATE_STALL_SECONDS:
+                raise CheckFailed(f"VDCP: the current time stayed {now} for {STATE_STALL_SECONDS:.0f} s while waiting for {what}")
+            time.sleep(POLL_INTERVAL)
+
     def close(self):
         self.connection.close()
 
@@ -617,13 +656,9 @@ def check_vdcp(run: Run, start: Timecode):
             port.watch(lambda state: bool(state & vdcp.STATE_CUE_COMPLETE), "RECORD INIT to complete")
             port.ack(check, "RECORD", vdcp.RECORD)
             port.watch(lambda state: bool(state & vdcp.STATE_RUNNING), "the record port to run")
-            first = port.request(check, "POSITION REQUEST current", vdcp.POSITION_REQUEST, bytes([vdcp.TIME_CURRENT]))
-            began_at = Timecode(*vdcp.decode_timecode(first[1:]))
-            last = began_at
-            while deck_timecode.to_frames(last, run.rate) - deck_timecode.to_frames(began_at, run.rate) < TAKE_FRAMES:
-                time.sleep(POLL_INTERVAL)
-                now = Timecode(*vdcp.decode_timecode(port.request(check, "POSITION REQUEST current", vdcp.POSITION_REQUEST, bytes([vdcp.TIME_CURRENT]))[1:]))
-                last = now
+            began_at = port.current_time(check)
+            port.watch_time(check, lambda now: deck_timecode.to_frames(now, run.rate) - deck_timecode.to_frames(began_at, run.rate) >= TAKE_FRAMES,
+                            f"{TAKE_FRAMES} frames recorded")
             port.ack(check, "STOP", vdcp.STOP)
             port.watch(lambda state: not state & vdcp.STATE_RUNNING, "the record port to stop")
             found = port.request(check, f"ID REQUEST {VDCP_TAKE}", vdcp.ID_REQUEST, vdcp.extended_id(VDCP_TAKE), extended=True)
@@ -660,7 +695,7 @@ def check_vdcp(run: Run, start: Timecode):
             port.watch(lambda state: bool(state & vdcp.STATE_CUE_COMPLETE), "CUE WITH DATA to complete")
             port.ack(check, "STILL (switches to the cued clip)", (0x10, 0x04))
             port.watch(lambda state: not state & vdcp.STATE_CUE_COMPLETE and state & 0x08, "the cued clip to stand")
-            aired = run.aired_after_settling()
+            aired = run.aired_after_settling(cued)
             check(f"after CUE WITH DATA from {cued} the card airs {cued}", same_frame(aired, cued), f"the card airs {aired}")
             port.ack(check, "CONTINUE", (0x10, 0x06))
             port.watch(lambda state: bool(state & vdcp.STATE_RUNNING), "CONTINUE to play")
@@ -679,8 +714,8 @@ def check_coverage(run: Run):
     with run.checks.group("coverage") as check:
         for where, keys in run.sent.items():
             print(f"INFO {where}: {len(keys)} command keys sent", flush=True)
-        missing = sorted(f"{key:04X}" for key in deck_replies.SERIAL_COMMAND_KEYS - run.sent["serial"])
-        check(f"every one of the {len(deck_replies.SERIAL_COMMAND_KEYS)} serial commands was sent", not missing, f"not sent: {missing}")
+        missing = sorted(f"{key:04X}" for key in SERIAL_COMMAND_KEYS - run.sent["serial"])
+        check(f"every one of the {len(SERIAL_COMMAND_KEYS)} serial commands was sent", not missing, f"not sent: {missing}")
         check("every VDCP command name was sent", len(run.sent["VDCP"]) == 73, f"{len(run.sent['VDCP'])} sent")
 
 
