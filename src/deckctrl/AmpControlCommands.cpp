@@ -14,6 +14,16 @@ namespace {
 using namespace ampcontrol;
 
 
+// A request for what the deck keeps no record of (clip status, changed clips, free storage, a
+// device ID), or an edit of it (erasing a clip, striping a timecode, setting the device ID):
+// nothing carries it out, so nothing acknowledges it.
+ControlReply notKept(ControlCall& c)
+{
+    TSY_LOG("Amp cmd handler: [%02x.%02x] not carried out: the deck keeps no such record", (c.key >> 8) & 0xFF,
+            c.key & 0xFF);
+    return ControlReply::Nak;
+}
+
 const ControlRow kControlRows[] = {
     {{0x0011},
      [](ControlCall& c) {
@@ -129,6 +139,10 @@ const ControlRow kControlRows[] = {
          return ControlReply::Ack;
      }},
     {{0xA210}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::getStillImage); }},
+    {{0xA810, 0xAA10, 0xA42D}, notKept},
+    {{0xAA2D, 0xA818, 0xAA18}, notKept},
+    {{0xA012, 0xA01C, 0xA11C}, notKept},
+    {{0xA021, 0xA820}, notKept},
 };
 
 const std::map<int, ControlAction>& controlActions()

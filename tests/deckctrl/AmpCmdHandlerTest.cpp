@@ -129,6 +129,25 @@ TEST(AmpCmdHandler, OtherKeysAreOnlyAcknowledged)
     });
 }
 
+// A command nothing carries out is refused with a log line: the cue forms without a timecode,
+// and what the deck keeps no record of.
+TEST(AmpCmdHandler, CommandsNothingCarriesOutAreRefused)
+{
+    expectRows({
+        {"ERASE ID", {0xA8, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [a8.10] not carried out: the deck keeps no such record"},
+        {"ID STATUS REQUEST", {0xAA, 0x18, 0x00, 0x00}, kNak, {}, "Amp cmd handler: [aa.18] not carried out"},
+        {"TOTAL AVAILABLE STORAGE REQUEST", {0xA0, 0x1C}, kNak, {}, "Amp cmd handler: [a0.1c] not carried out"},
+        {"DEVICE ID REQUEST", {0xA0, 0x21}, kNak, {}, "Amp cmd handler: [a0.21] not carried out"},
+        {"CUE UP WITH DATA without a timecode", {0x20, 0x31}, kNak, {},
+         "Amp cmd handler: [20.31] not carried out: the cue carries no four-byte timecode"},
+        {"CUE UP WITH DATA, eight bytes", {0x28, 0x31, 0, 0, 0, 1, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [28.31] not carried out"},
+        {"CUE UP WITH DATA, twelve bytes", {0x2C, 0x31, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [2c.31] not carried out"},
+    });
+}
+
 // A command whose data does not fit is refused before the deck hears of it.
 TEST(AmpCmdHandler, DataOfTheWrongCountIsRefused)
 {
@@ -146,12 +165,6 @@ TEST(AmpCmdHandler, DataOfTheWrongCountIsRefused)
          "Amp cmd handler: [80.11] cannot parse timecode"},
         {"CUE UP WITH DATA, two FF", {0x24, 0x31, 0xFF, 0xFF}, kNak, {},
          "Amp cmd handler: [24.31] cannot parse timecode"},
-        {"CUE UP WITH DATA without a timecode", {0x20, 0x31}, kNak, {},
-         "Amp cmd handler: [20.31] not carried out: the cue carries no four-byte timecode"},
-        {"CUE UP WITH DATA, eight bytes", {0x28, 0x31, 0, 0, 0, 1, 0, 0, 0, 0}, kNak, {},
-         "Amp cmd handler: [28.31] not carried out"},
-        {"CUE UP WITH DATA, twelve bytes", {0x2C, 0x31, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, kNak, {},
-         "Amp cmd handler: [2c.31] not carried out"},
         {"SET LOOP PLAY MODE, none", {0x41, 0x42}, kNak, {}},
         {"SET LOOP PLAY MODE, two", {0x41, 0x42, 0x01, 0x02}, kNak, {}},
         {"JOG FORWARD steps, three", {0x24, 0x11, 0x00, 0x01, 0x00}, kNak, {}},

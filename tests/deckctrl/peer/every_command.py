@@ -172,10 +172,11 @@ ANSWERS = [
     (0xA004, NO_DATA, is_ack), (0xA204, bytes(2), is_ack), (0xA404, bytes(4), is_ack), (0xA804, bytes(8), is_ack),
     (0xAC04, bytes(12), is_ack),
     (0xA005, NO_DATA, is_ack), (0xA205, bytes(2), is_ack), (0xA405, bytes(4), is_ack), (0xAE05, NO_DATA, is_ack),
-    (0xA021, NO_DATA, is_ack), (0xA820, bytes(8), is_ack), (0xA014, NO_DATA, is_ack), (0xA015, NO_DATA, is_ack),
-    (0xA012, NO_DATA, is_ack), (0xA01C, NO_DATA, is_ack), (0xA11C, b"\x00", is_ack),
-    (0xA42D, TC, is_ack), (0xAA2D, NO_DATA, is_ack), (0xA810, bytes(8), is_ack), (0xAA10, NO_DATA, is_ack),
-    (0xA818, bytes(8), is_ack), (0xAA18, NO_DATA, is_ack),
+    (0xA014, NO_DATA, is_ack), (0xA015, NO_DATA, is_ack),
+    # What the deck keeps no record of is neither reported nor changed: not acknowledged.
+    (0xA021, NO_DATA, is_nak), (0xA820, bytes(8), is_nak), (0xA012, NO_DATA, is_nak), (0xA01C, NO_DATA, is_nak),
+    (0xA11C, b"\x00", is_nak), (0xA42D, TC, is_nak), (0xAA2D, NO_DATA, is_nak), (0xA810, bytes(8), is_nak),
+    (0xAA10, NO_DATA, is_nak), (0xA818, bytes(8), is_nak), (0xAA18, NO_DATA, is_nak),
     # The senses whose replies the tables fix whatever the deck does.
     (0x602B, NO_DATA, exactly(bytes.fromhex("76 2B 00 00 00 00 00 00"))),
     (0x6036, NO_DATA, exactly(bytes.fromhex("71 36 00"))),
