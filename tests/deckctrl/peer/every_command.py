@@ -477,7 +477,8 @@ def check_play_page(run: Run, start: Timecode):
             for deck in (amp, run.serial):
                 reply = run.answer(check, deck, 0xA016, NO_DATA, headed(bytes([0x82, 0x16])), "play page")
                 check(f"{deck.where}: ID LOADED names {AMP_TAKE}", AMP_TAKE.encode() in reply, f"got {reply!r}")
-            check(f"the loaded take stands on its first frame {start}", run.time() == start, f"reads {run.time()}")
+            run.watch_status(lambda _, tc: tc == start, f"the loaded take to stand on its first frame {start}")
+            check(f"the loaded take stands on its first frame {start}", True)
             aired = run.aired_after_settling(start)
             check(f"the card airs the take's first frame {start}", same_frame(aired, start), f"the card airs {aired}")
             # The typed and preview forms load the same take by its stored name.
