@@ -16,6 +16,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,6 +93,10 @@ public:
         if (TessarayCaptureMgr* engine = capture->engine()) {
             facts.loaded = engine->isLoaded();
             facts.recording = engine->isRecording() || engine->isWaitingNextSegment();
+            if (facts.loaded) {
+                std::string secondary;
+                engine->getRecordFilenames(0, facts.fileName, secondary);
+            }
             engine->getCurrentTimecode(facts.current);
             engine->getElapsedTimecode(facts.elapsed);
         }

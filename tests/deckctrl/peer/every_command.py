@@ -402,6 +402,8 @@ def check_record_page(run: Run):
             run.watch_value(lambda: amp.send(0xA230)[:2] == bytes([0x8A, 0x30]), "the record file list while recording")
             reply = run.answer(check, amp, 0xA230, NO_DATA, headed(bytes([0x8A, 0x30])), "record page, recording")
             check("the record file list names the take", AMP_TAKE.encode() in reply, f"got {reply[:80]!r}")
+            reply = run.answer(check, amp, 0xA016, NO_DATA, headed(bytes([0x82, 0x16])), "record page, recording")
+            check("ID LOADED names the take being recorded", AMP_TAKE.encode() in reply, f"got {reply!r}")
             run.answer(check, amp, 0x2006, NO_DATA, is_ack, "record page, recording")
             run.watch_status(lambda status, _: bit(status, DATA4_RECORD_PAUSED), "the record pause in DATA-4 bit 7")
             check("PAUSE RECORD shows in DATA-4 bit 7", True)
