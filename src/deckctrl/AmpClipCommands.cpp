@@ -545,26 +545,24 @@ ControlReply execCommand(ControlCall& c)
         return ControlReply::Nak;
     }
     TessarayAmpCmdHandler::appendAck(c.reply);
-    {
-        std::vector<std::string> fields(3);
-        const size_t space = text.find(' ');
-        if (space != std::string::npos) {
-            const std::string rest = text.substr(space + 1);
-            for (size_t from = 0, field = 0;; ++field) {
-                const size_t bar = rest.find('|', from);
-                if (field < fields.size())
-                    fields[field] = rest.substr(from, bar - from);
-                if (bar == std::string::npos)
-                    break;
-                from = bar + 1;
-            }
+    std::vector<std::string> fields(3);
+    const size_t space = text.find(' ');
+    if (space != std::string::npos) {
+        const std::string rest = text.substr(space + 1);
+        for (size_t from = 0, field = 0;; ++field) {
+            const size_t bar = rest.find('|', from);
+            if (field < fields.size())
+                fields[field] = rest.substr(from, bar - from);
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
         }
-        const std::string& tapeField = fields[2];
-        const std::string tapeId =
-            tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
-        TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
-        c.device.segmentBreak(fields[0], fields[1], tapeId);
     }
+    const std::string& tapeField = fields[2];
+    const std::string tapeId =
+        tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
+    TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
+    c.device.segmentBreak(fields[0], fields[1], tapeId);
     return ControlReply::Written;
 }
 

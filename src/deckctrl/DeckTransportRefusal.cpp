@@ -41,7 +41,6 @@ constexpr TransportCommand kTransportCommands[] = {
     {VARIABLE_REVERSE, "VAR REV"},
 };
 
-
 // Commands judged by rules of their own rather than as transport.
 constexpr TransportCommand kEditCommands[] = {
     {AUTO_EDIT, "AUTO EDIT"},
