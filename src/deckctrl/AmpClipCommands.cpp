@@ -539,29 +539,30 @@ ControlReply execCommand(ControlCall& c)
         }
         return ControlReply::Ack;
     }
-    TessarayAmpCmdHandler::appendAck(c.reply);
-    if (text.rfind("segbreak", 0) == 0) {
-        std::vector<std::string> fields(3);
-        const size_t space = text.find(' ');
-        if (space != std::string::npos) {
-            const std::string rest = text.substr(space + 1);
-            for (size_t from = 0, field = 0;; ++field) {
-                const size_t bar = rest.find('|', from);
-                if (field < fields.size())
-                    fields[field] = rest.substr(from, bar - from);
-                if (bar == std::string::npos)
-                    break;
-                from = bar + 1;
-            }
-        }
-        const std::string& tapeField = fields[2];
-        const std::string tapeId =
-            tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
-        TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
-        c.device.segmentBreak(fields[0], fields[1], tapeId);
-    } else {
+    // An action the deck does not know is not acknowledged as done.
+    if (text.rfind("segbreak", 0) != 0) {
         TSY_LOG("Amp cmd handler: [%s] %s - command not implemented", "EXEC_CMD", text.c_str());
+        return ControlReply::Nak;
     }
+    TessarayAmpCmdHandler::appendAck(c.reply);
+    std::vector<std::string> fields(3);
+    const size_t space = text.find(' ');
+    if (space != std::string::npos) {
+        const std::string rest = text.substr(space + 1);
+        for (size_t from = 0, field = 0;; ++field) {
+            const size_t bar = rest.find('|', from);
+            if (field < fields.size())
+                fields[field] = rest.substr(from, bar - from);
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+    }
+    const std::string& tapeField = fields[2];
+    const std::string tapeId =
+        tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
+    TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
+    c.device.segmentBreak(fields[0], fields[1], tapeId);
     return ControlReply::Written;
 }
 
@@ -572,8 +573,8 @@ ControlReply exactText(ControlCall& c, int32_t (TessarayAmpDevice::*use)(const s
         TSY_LOG("%s", failure);
         return ControlReply::Nak;
     }
-    (c.device.*use)(text);
-    return ControlReply::Ack;
+    // A text the deck cannot take (it keeps no configuration XML) is not acknowledged.
+    return ControlCall::answer((c.device.*use)(text));
 }
 
 const ControlRow kClipRows[] = {

@@ -37,7 +37,7 @@ struct ControlCall {
     const uint8_t* data;
     std::vector<uint8_t>& reply;
     const TessarayAmpCmdHandlerImpl::MillisecondClock& clock;
-    uint32_t& lastJogTime;
+    TessarayAmpCmdHandlerImpl::JogThinning& jogs;
     TessarayAmpCmdHandlerImpl::ListState& lists;
 
     // A command the deck refuses at once (a negative result: it cannot act in the channel's
@@ -54,18 +54,20 @@ struct ControlCall {
     {
         if (!jogDue())
             return ControlReply::Ack;
-        return answer((device.*operation)(speed1(), speed2()));
+        const ControlReply answered = answer((device.*operation)(speed1(), speed2()));
+        jogs.lastTaken = answered == ControlReply::Ack;
+        return answered;
     }
 
-    // Jogs are thinned to the channel's jog sensitivity a second; a sensitivity of 0 or less
-    // sets no rate, and every jog goes to the deck.
+    // Jogs are thinned to the channel's jog sensitivity a second after one the deck took; a
+    // sensitivity of 0 or less sets no rate, and every jog goes to the deck.
     bool jogDue()
     {
         const int sensitivity = device.getJogSensitive();
         const uint32_t now = clock();
-        if (sensitivity > 0 && uint32_t(now - lastJogTime) <= uint32_t(1000 / sensitivity))
+        if (sensitivity > 0 && jogs.lastTaken && uint32_t(now - jogs.lastTime) <= uint32_t(1000 / sensitivity))
             return false;
-        lastJogTime = now;
+        jogs.lastTime = now;
         return true;
     }
 

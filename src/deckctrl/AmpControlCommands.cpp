@@ -14,6 +14,16 @@ namespace {
 using namespace ampcontrol;
 
 
+// A request for what the deck keeps no record of (clip status, changed clips, free storage, a
+// device ID), or an edit of it (erasing a clip, striping a timecode, setting the device ID):
+// nothing carries it out, so nothing acknowledges it.
+ControlReply notKept(ControlCall& c)
+{
+    TSY_LOG("Amp cmd handler: [%02x.%02x] not carried out: the deck keeps no such record", (c.key >> 8) & 0xFF,
+            c.key & 0xFF);
+    return ControlReply::Nak;
+}
+
 const ControlRow kControlRows[] = {
     {{0x0011},
      [](ControlCall& c) {
@@ -37,8 +47,14 @@ const ControlRow kControlRows[] = {
     {{0x2042},
      [](ControlCall& c) {
          TSY_LOG("[AMP cmd handler] Cmd = 20_42_AUTO_EDIT");
-         c.device.autoEdit();
-         return ControlReply::Ack;
+         return c.run(&TessarayAmpDevice::autoEdit);
+     }},
+    // The cue forms without a four-byte timecode name no frame the deck could cue to.
+    {{0x2031, 0x2831, 0x2C31},
+     [](ControlCall& c) {
+         TSY_LOG("Amp cmd handler: [%02x.%02x] not carried out: the cue carries no four-byte timecode",
+                 (c.key >> 8) & 0xFF, c.key & 0xFF);
+         return ControlReply::Nak;
      }},
     {{0x2064}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::editOff); }},
     {{0x2065}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::editOn); }},
@@ -123,6 +139,10 @@ const ControlRow kControlRows[] = {
          return ControlReply::Ack;
      }},
     {{0xA210}, [](ControlCall& c) { return c.run(&TessarayAmpDevice::getStillImage); }},
+    {{0xA810, 0xAA10, 0xA42D}, notKept},
+    {{0xAA2D, 0xA818, 0xAA18}, notKept},
+    {{0xA012, 0xA01C, 0xA11C}, notKept},
+    {{0xA021, 0xA820}, notKept},
 };
 
 const std::map<int, ControlAction>& controlActions()
@@ -150,7 +170,7 @@ void TessarayAmpCmdHandlerImpl::processControlCommand(int key, uint64_t byteCoun
     const auto found = controlActions().find(key);
     ControlReply answer = ControlReply::Ack;
     if (found != controlActions().end()) {
-        ControlCall call{m_device, key, byteCount, data, reply, m_clock, m_lastJogTime, m_lists};
+        ControlCall call{m_device, key, byteCount, data, reply, m_clock, m_jogs, m_lists};
         answer = found->second(call);
     }
     if (answer == ControlReply::Ack)

@@ -52,6 +52,7 @@ public:
         bool streaming = false;
         bool genlocked = false;
         std::string fileName;
+        std::string recordFileList; // the files of the take being recorded, as XML; empty otherwise
         TessarayTimecode current;
         TessarayTimecode elapsed; // since the recording began
         // The insert settings: video and timecode inserted, audio tracks 1 to 12 armed (track n

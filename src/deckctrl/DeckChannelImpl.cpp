@@ -13,7 +13,10 @@
 #include "utils/EditList.h"
 #include "videoio/TessarayInputSrc.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,9 +72,15 @@ public:
         if (TessarayCaptureMgr* engine = capture->engine()) {
             facts.loaded = engine->isLoaded();
             facts.recording = engine->isRecording() || engine->isWaitingNextSegment();
+            if (facts.loaded) {
+                std::string secondary;
+                engine->getRecordFilenames(0, facts.fileName, secondary);
+            }
             engine->getCurrentTimecode(facts.current);
             engine->getElapsedTimecode(facts.elapsed);
         }
+        if (facts.recording)
+            facts.recordFileList = capture->recordFileListXml();
         if (TessarayInputSrc* input = m_channel.inputSource()) {
             facts.streaming = input->isStreaming();
             facts.genlocked = input->isGenlocked();
@@ -242,7 +251,13 @@ public:
         start = engine->getClipStartTimecode();
         return true;
     }
-    void setProjectId(int64_t id) override { m_channel.setProjectId(int(id)); }
+    // The switch rebuilds the channel's deck control, the deck that asks for it included: it
+    // runs once the deck's tick, which runs the command, has returned.
+    void setProjectId(int64_t id) override
+    {
+        QMetaObject::invokeMethod(
+            &m_channel, [channel = &m_channel, id] { channel->setProjectId(int(id)); }, Qt::QueuedConnection);
+    }
     bool updateProject(const std::string& name, const std::string& json) override
     {
         ChannelHost* host = qobject_cast<ChannelHost*>(m_channel.parent());

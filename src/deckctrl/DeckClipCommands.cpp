@@ -173,13 +173,18 @@ void TessarayCtrlDevice::cmdSegmentBreak(AmpDeviceCmd& cmd)
 // Only a project the clip database holds can be assigned: adding one is the interface's.
 void TessarayCtrlDevice::cmdSetAssignedProject(const AmpDeviceCmd& cmd)
 {
+    // The channel's own project is assigned already: a switch would only reload the channel.
+    if (cmd.text1 == m_channel->projectName()) {
+        TSY_LOG("AmpDevice[%d]: project '%s' is assigned already", m_channel->number(), cmd.text1.c_str());
+        return;
+    }
     const TYInt64 id = m_driveDB ? m_driveDB->getProjectId(cmd.text1) : 0;
     if (id == 0) {
         TSY_LOG("AmpDevice[%d]: invalid project '%s'", m_channel->number(), cmd.text1.c_str());
         return;
     }
-    m_channel->setProjectId(id);
     TSY_LOG("AmpDevice[%d]: changed project to '%s'", m_channel->number(), cmd.text1.c_str());
+    m_channel->setProjectId(id);
 }
 
 // The interface applies the text, with the checks a project file gets at its load; the values

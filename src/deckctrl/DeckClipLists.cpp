@@ -329,6 +329,8 @@ int32_t TessarayCtrlDevice::getConfigXml(std::string&)
 
 int32_t TessarayCtrlDevice::setConfigXml(const std::string&)
 {
+    TSY_LOG("AmpDevice[%d]: configuration XML not taken: the deck keeps its settings in its projects",
+            m_channel->number());
     return -1;
 }
 

@@ -193,6 +193,10 @@ void TessarayCtrlDevice::updateCaptureStatus()
     m_status.setBits(14, 0x01, capture.streaming);
     m_status.setBits(14, 0x02, capture.genlocked);
     recordWhenStreaming(capture);
+    {
+        std::lock_guard<TessarayCritSec> holdList(m_recFileListLock);
+        m_recFileList = capture.recordFileList;
+    }
     m_commandSpeed = capture.recording ? 64 : 0;
     m_status.setBits(8, 0x01, false);
     if (capture.insert) {

@@ -2,13 +2,16 @@
 // the negative answer instead of an acknowledgement of a command nothing carries out: on the
 // play page without a clip loaded; on the record page, where only the playback of the insert
 // and seek-in-file modes moves (the record engine here has no run control of its own), and
-// nothing moves while it records; on any other page.
+// nothing moves while it records; on any other page. A preroll needs an IN point to roll back
+// from; an auto edit needs the record page, both points and no recording; a record pause needs
+// a recording.
 
 #include "deckctrl/TessarayCtrlDevice.h"
 
 #include "base/TessarayDbg.h"
 
 #include <mutex>
+#include <span>
 
 namespace {
 
@@ -21,6 +24,7 @@ struct TransportCommand {
 
 constexpr TransportCommand kTransportCommands[] = {
     {PLAY, "PLAY"},
+    {PREROLL, "PREROLL"},
     {PLAY_AT_TIMECODE, "PLAY AT TIMECODE"},
     {CUE_UP_WITH_DATA, "CUE UP WITH DATA"},
     {FAST_FORWARD, "FAST FWD"},
@@ -37,14 +41,24 @@ constexpr TransportCommand kTransportCommands[] = {
     {VARIABLE_REVERSE, "VAR REV"},
 };
 
-const char* transportName(int id)
+// Commands judged by rules of their own rather than as transport.
+constexpr TransportCommand kEditCommands[] = {
+    {AUTO_EDIT, "AUTO EDIT"},
+    {PAUSE_RECORD, "PAUSE RECORD"},
+};
+
+const char* nameIn(std::span<const TransportCommand> commands, int id)
 {
-    for (const TransportCommand& command : kTransportCommands) {
+    for (const TransportCommand& command : commands) {
         if (command.id == id)
             return command.name;
     }
     return nullptr;
 }
+
+const char* transportName(int id) { return nameIn(kTransportCommands, id); }
+
+const char* editName(int id) { return nameIn(kEditCommands, id); }
 
 bool isJogFamily(int id)
 {
@@ -53,14 +67,38 @@ bool isJogFamily(int id)
 
 } // namespace
 
+bool TessarayCtrlDevice::isJudgedAsItArrives(const AmpDeviceCmd& cmd)
+{
+    return transportName(cmd.id) || editName(cmd.id);
+}
+
+bool TessarayCtrlDevice::transportStateKnown()
+{
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
+    return m_transportState.known;
+}
+
 const char* TessarayCtrlDevice::transportRefusal(const AmpDeviceCmd& cmd)
 {
-    if (!transportName(cmd.id))
+    if (!isJudgedAsItArrives(cmd))
         return nullptr;
     std::lock_guard<TessarayCritSec> hold(m_statusLock);
     const TransportState& state = m_transportState;
     if (!state.known)
         return nullptr;
+    const bool inSet = m_status.testBits(3, 0x01) != 0;
+    const bool outSet = m_status.testBits(3, 0x02) != 0;
+    if (cmd.id == AUTO_EDIT) {
+        if (state.page != Page::Capture)
+            return "an auto edit records, and the channel is not on its record page";
+        if (!inSet || !outSet)
+            return "the IN and OUT points are not both set";
+        return state.recording ? kWhyRecording : nullptr;
+    }
+    if (cmd.id == PAUSE_RECORD)
+        return state.page == Page::Capture && state.recording ? nullptr : "nothing is recording";
+    if (cmd.id == PREROLL && !inSet)
+        return "no IN point is set to preroll from";
     switch (state.page) {
     case Page::Other:
         return "the channel is on neither its play page nor its record page";
@@ -88,7 +126,7 @@ const char* TessarayCtrlDevice::transportRefusal(const AmpDeviceCmd& cmd)
 
 void TessarayCtrlDevice::refuse(AmpDeviceCmd& cmd, const char* why)
 {
-    const char* name = transportName(cmd.id);
+    const char* name = transportName(cmd.id) ? transportName(cmd.id) : editName(cmd.id);
     TSY_LOG("AmpDevice[%d]: %s not carried out: %s", m_channel->number(), name ? name : "command", why);
     cmd.result = AmpDeviceCmd::kWrongState;
 }

@@ -42,7 +42,7 @@ uint32_t TessarayAmpCmdHandlerImpl::processMilliseconds()
 }
 
 TessarayAmpCmdHandlerImpl::TessarayAmpCmdHandlerImpl(TessarayAmpDevice& device, MillisecondClock clock)
-    : m_device(device), m_clock(std::move(clock)), m_lastJogTime(m_clock())
+    : m_device(device), m_clock(std::move(clock))
 {
 }
 

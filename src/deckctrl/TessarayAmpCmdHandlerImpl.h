@@ -48,11 +48,16 @@ public:
         std::map<std::string, std::string> projectConfigIn;
         std::map<std::string, std::deque<std::string>> projectConfigOut;
     };
+    // When the last jog command went to the deck, and whether the deck took it: only a jog the
+    // deck took thins out the next, so that a jog it cannot carry out is answered for itself.
+    struct JogThinning {
+        uint32_t lastTime = 0;
+        bool lastTaken = false;
+    };
 
 private:
     TessarayAmpDevice& m_device;
     MillisecondClock m_clock;
-    // When the last jog command went to the deck; the construction counts as one.
-    uint32_t m_lastJogTime;
+    JogThinning m_jogs;
     ListState m_lists;
 };

@@ -39,19 +39,40 @@ TessarayCtrlDevice::~TessarayCtrlDevice()
 
 int32_t TessarayCtrlDevice::queue(AmpDeviceCmd cmd)
 {
-    if (!m_enabled)
-        return kDisabledResult;
-    std::lock_guard<TessarayCritSec> hold(m_queueLock);
-    // Commands still queued may change what the channel can do: only a command that would run
-    // next is judged now.
-    if (m_queue.empty()) {
-        if (const char* why = transportRefusal(cmd)) {
-            refuse(cmd, why);
-            return cmd.result;
+    // Commands still queued may change what the channel can do: a command judged as it arrives
+    // waits until they have run and an update has seen what they left, so that its answer says
+    // what it will do. The thread that ticks cannot wait for its own tick, nor can any before
+    // the first tick; there only a command that would run next is judged now.
+    const std::thread::id ticking = m_tickThread.load();
+    const bool waits = isJudgedAsItArrives(cmd) && ticking != std::thread::id() && ticking != std::this_thread::get_id();
+    for (;;) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard<TessarayCritSec> hold(m_queueLock);
+            if (!m_enabled)
+                return kDisabledResult;
+            const bool judgedNow = m_queue.empty() && transportStateKnown();
+            if (judgedNow || !waits) {
+                if (m_queue.empty()) {
+                    if (const char* why = transportRefusal(cmd)) {
+                        refuse(cmd, why);
+                        return cmd.result;
+                    }
+                }
+                m_queue.push_back(std::move(cmd));
+                return 0;
+            }
+            std::lock_guard<std::mutex> holdTicks(m_tickMutex);
+            seen = m_ticks;
         }
+        waitForTickAfter(seen);
     }
-    m_queue.push_back(std::move(cmd));
-    return 0;
+}
+
+void TessarayCtrlDevice::waitForTickAfter(uint64_t seen)
+{
+    std::unique_lock<std::mutex> hold(m_tickMutex);
+    m_tickDone.wait(hold, [&] { return m_ticks != seen || !m_enabled; });
 }
 
 int32_t TessarayCtrlDevice::queueAndWait(AmpDeviceCmd cmd)
@@ -100,8 +121,14 @@ int32_t TessarayCtrlDevice::queueSpeeds(int id, int speed1, int speed2)
 
 void TessarayCtrlDevice::tick()
 {
+    m_tickThread = std::this_thread::get_id();
     runQueuedCommands();
     updateStatus();
+    {
+        std::lock_guard<std::mutex> hold(m_tickMutex);
+        ++m_ticks;
+    }
+    m_tickDone.notify_all();
 }
 
 void TessarayCtrlDevice::runQueuedCommands()
@@ -146,6 +173,11 @@ void TessarayCtrlDevice::disable()
     }
     if (m_runningWaiter)
         m_runningWaiter->finish(kDisabledResult);
+    {
+        // A command waiting to be judged goes with the disabled result.
+        std::lock_guard<std::mutex> holdTicks(m_tickMutex);
+    }
+    m_tickDone.notify_all();
 }
 
 int32_t TessarayCtrlDevice::commandReceived(int, uint64_t, const uint8_t*)

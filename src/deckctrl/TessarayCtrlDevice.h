@@ -19,11 +19,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 class ChannelUIManager;
 class TessarayDriveDB;
@@ -228,6 +231,12 @@ private:
     // it can, when it is no transport command, or when no update has followed the last commands
     // run; takes the status lock.
     const char* transportRefusal(const AmpDeviceCmd& cmd);
+    // Whether `cmd` is one that transportRefusal judges.
+    static bool isJudgedAsItArrives(const AmpDeviceCmd& cmd);
+    // Whether the last status update followed the commands last run; takes the status lock.
+    bool transportStateKnown();
+    // Waits for the tick after `seen`, or until the deck is disabled.
+    void waitForTickAfter(uint64_t seen);
     // Logs why `cmd` is not carried out and leaves the wrong-state result in it.
     void refuse(AmpDeviceCmd& cmd, const char* why);
     static constexpr const char* kWhyRecording = "the channel is recording";
@@ -288,6 +297,12 @@ private:
     RemoteDeckState m_remoteDeck;
     bool m_autoMode = false;
     std::deque<AmpDeviceCmd> m_queue;
+    // Ticks run so far, and the thread that ran the last: a command judged as it arrives waits,
+    // on any other thread, for the commands queued before it and the update after them.
+    uint64_t m_ticks = 0;
+    std::atomic<std::thread::id> m_tickThread;
+    std::mutex m_tickMutex;
+    std::condition_variable m_tickDone;
     // The wait of the command running now, if a caller waits for it; guarded by the queue lock.
     std::shared_ptr<DeckCommandWait> m_runningWaiter;
     TessarayCritSec m_queueLock;

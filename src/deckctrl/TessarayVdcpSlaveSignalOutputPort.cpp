@@ -2,15 +2,32 @@
 
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayVdcpPortStatus.h"
+#include "library/TakeOfClipId.h"
 #include "library/TessarayDriveDB.h"
 #include "playback/TessarayPlaybackClip.h"
 #include "playback/TessarayPlaylist.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr const char* kPlayCueWhere = "TessarayVdcpSlaveSignalOutputPort::playCue";
+
+// The take a cue's ID names and the file the player opens it by: the ID itself when it is the
+// stored file name the ID list gives, else the stored file name of the take a record named by
+// that plain ID.
+bool findCuedTake(TessarayDriveDB& db, const std::string& id, TYDbTakeInfo& take, std::string& file)
+{
+    if (db.findTakeByFile(id, take, false)) {
+        file = id;
+        return true;
+    }
+    if (!findTakeOfClipId(db, id, take))
+        return false;
+    file = db.getLivePathName(take.path_id) + take.name;
+    return true;
+}
 
 // A cue's start marks the clip's in point and its duration the out point after it, both read at
 // the clip's own timecode base; a mark the cue leaves out clears that point.
@@ -39,13 +56,14 @@ TessarayVdcpSlaveSignalOutputPort::TessarayVdcpSlaveSignalOutputPort(DeckChannel
 bool TessarayVdcpSlaveSignalOutputPort::playCue(const VdcpPortCmd& command)
 {
     TYDbTakeInfo take;
-    if (!m_driveDb || !m_driveDb->findTakeByFile(command.id, take, false)) {
+    std::string file;
+    if (!m_driveDb || !findCuedTake(*m_driveDb, command.id, take, file)) {
         TSY_LOG("VDCPSigPort[%d]: %s, Clip %s not found in DB", portNumber(), kPlayCueWhere, command.id.c_str());
         setStateBits(TessarayVdcpPortStatus::kCueInProgress, false);
         setErrorBit(1, TessarayVdcpPortStatus::kIdNotFound);
         return true;
     }
-    const TessarayPlaylist::TPlaylist playlist = TessarayPlaylist::createFromTakes(*m_driveDb, {take}, {command.id}, {});
+    const TessarayPlaylist::TPlaylist playlist = TessarayPlaylist::createFromTakes(*m_driveDb, {take}, {file}, {});
     const TessarayPlaylist::TClip clip = playlist ? playlist->getClip(0) : nullptr;
     if (clip)
         markTheCue(*clip, command);

@@ -116,7 +116,6 @@ TEST(AmpCmdHandler, OtherKeysAreOnlyAcknowledged)
     expectRows({
         {"LOCAL DISABLE", {0x00, 0x0C}, kAck, {}},
         {"PREVIEW", {0x20, 0x40}, kAck, {}},
-        {"CUE UP WITH DATA without a timecode", {0x20, 0x31}, kAck, {}},
         {"TENSION RELEASE", {0x20, 0x52}, kAck, {}},
         {"TIMECODE MODE PRESET", {0x41, 0x36, 0x01}, kAck, {}},
         {"USER BITS PRESET", {0x44, 0x05, 0x01, 0x02, 0x03, 0x04}, kAck, {}},
@@ -127,6 +126,25 @@ TEST(AmpCmdHandler, OtherKeysAreOnlyAcknowledged)
         {"LIST NEXT ID", {0xA0, 0x15}, kAck, {}},
         {"a key no table knows", {0x20, 0x99}, kAck, {}},
         {"another", {0x7E, 0x7E, 0x01, 0x02}, kAck, {}},
+    });
+}
+
+// A command nothing carries out is refused with a log line: the cue forms without a timecode,
+// and what the deck keeps no record of.
+TEST(AmpCmdHandler, CommandsNothingCarriesOutAreRefused)
+{
+    expectRows({
+        {"ERASE ID", {0xA8, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [a8.10] not carried out: the deck keeps no such record"},
+        {"ID STATUS REQUEST", {0xAA, 0x18, 0x00, 0x00}, kNak, {}, "Amp cmd handler: [aa.18] not carried out"},
+        {"TOTAL AVAILABLE STORAGE REQUEST", {0xA0, 0x1C}, kNak, {}, "Amp cmd handler: [a0.1c] not carried out"},
+        {"DEVICE ID REQUEST", {0xA0, 0x21}, kNak, {}, "Amp cmd handler: [a0.21] not carried out"},
+        {"CUE UP WITH DATA without a timecode", {0x20, 0x31}, kNak, {},
+         "Amp cmd handler: [20.31] not carried out: the cue carries no four-byte timecode"},
+        {"CUE UP WITH DATA, eight bytes", {0x28, 0x31, 0, 0, 0, 1, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [28.31] not carried out"},
+        {"CUE UP WITH DATA, twelve bytes", {0x2C, 0x31, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, kNak, {},
+         "Amp cmd handler: [2c.31] not carried out"},
     });
 }
 
@@ -183,14 +201,16 @@ TEST(AmpCmdHandler, CommandsTheDeckRefusesGetTheNak)
 }
 
 // Jogs go to the deck at most the channel's jog sensitivity a second: one that comes within
-// 1000 / sensitivity ms of the last one sent (or of the handler's start) is acknowledged and
-// dropped. Both directions share the count.
+// 1000 / sensitivity ms of the last one the deck took is acknowledged and dropped. Both
+// directions share the count. The first jog of a handler, and one after a jog the deck refused,
+// go to the deck, so that a jog it cannot carry out is answered with the NAK.
 TEST(AmpCmdHandler, JogsAreThinnedToTheJogSensitivity)
 {
     struct Jog {
         uint32_t at;
         Bytes command;
         bool sent;
+        bool refused = false;
     };
     const struct {
         const char* what;
@@ -199,12 +219,20 @@ TEST(AmpCmdHandler, JogsAreThinnedToTheJogSensitivity)
         std::vector<Jog> jogs;
     } rows[] = {
         {"25 a second: more than 40 ms apart", 25, 1000,
-         {{1030, {0x21, 0x11, 0x01}, false},
-          {1041, {0x21, 0x11, 0x01}, true},
-          {1081, {0x21, 0x21, 0x01}, false},
-          {1082, {0x21, 0x21, 0x01}, true}}},
+         {{1030, {0x21, 0x11, 0x01}, true},
+          {1060, {0x21, 0x11, 0x01}, false},
+          {1071, {0x21, 0x11, 0x01}, true},
+          {1111, {0x21, 0x21, 0x01}, false},
+          {1112, {0x21, 0x21, 0x01}, true}}},
         {"the clock wraps at 32 bits: 200 ms apart", 5, 0xFFFFFFF0u,
-         {{0x000000B8u, {0x21, 0x11, 0x01}, false}, {0x000000B9u, {0x21, 0x11, 0x01}, true}}},
+         {{0xFFFFFFF0u, {0x21, 0x11, 0x01}, true},
+          {0x000000B8u, {0x21, 0x11, 0x01}, false},
+          {0x000000B9u, {0x21, 0x11, 0x01}, true}}},
+        {"a refused jog thins nothing", 25, 1000,
+         {{1000, {0x21, 0x11, 0x01}, true, true},
+          {1010, {0x21, 0x11, 0x01}, true, true},
+          {1020, {0x21, 0x11, 0x01}, true},
+          {1030, {0x21, 0x11, 0x01}, false}}},
         {"a sensitivity of 0 sets no rate", 0, 1000,
          {{1000, {0x21, 0x11, 0x01}, true}, {1000, {0x21, 0x21, 0x01}, true}}},
         {"nor does a negative one", -3, 1000, {{1000, {0x21, 0x11, 0x01}, true}}},
@@ -218,10 +246,11 @@ TEST(AmpCmdHandler, JogsAreThinnedToTheJogSensitivity)
         for (const Jog& jog : row.jogs) {
             bench.now = jog.at;
             bench.device.calls.clear();
+            bench.device.callResult = jog.refused ? -9 : 0;
             Bytes reply;
             const Bytes data(jog.command.begin() + 2, jog.command.end());
             handler.handleCommand(jog.command[0] << 8 | jog.command[1], data.size(), data.data(), reply);
-            EXPECT_EQ(reply, kAck) << jog.at;
+            EXPECT_EQ(reply, jog.refused ? kNak : kAck) << jog.at;
             EXPECT_EQ(bench.device.calls.size(), jog.sent ? 1u : 0u) << jog.at;
         }
     }

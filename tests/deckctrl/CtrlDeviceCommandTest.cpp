@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -204,9 +206,10 @@ TEST(CtrlDeviceCommandTest, AutoEditRecordsFromInToOut)
         rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
         rig.tick();
         LogCapture log;
-        rig.device.autoEdit();
+        EXPECT_EQ(rig.device.autoEdit(), AmpDeviceCmd::kWrongState) << "refused as it arrives";
         EXPECT_EQ(rig.tick(), Strings{});
-        EXPECT_NE(log.text().find("AmpDevice[2]: In and/or out point not set, auto edit will abort!"), std::string::npos);
+        EXPECT_NE(log.text().find("AmpDevice[2]: AUTO EDIT not carried out: the IN and OUT points are not both set"),
+                  std::string::npos);
     }
     CtrlDeviceRig rig;
     rig.capturePage(true);
@@ -428,6 +431,50 @@ TEST(CtrlDeviceCommandTest, TransportThatCannotActIsRefusedAsItArrives)
     tcp.tick();
     EXPECT_EQ(tcp.device.play(), 0) << "PLAY over TCP goes to the play page";
     EXPECT_EQ(tcp.tick(), Strings{"switchToPlaybackView"});
+}
+
+// A preroll needs an IN point, a record pause a recording; and a command that arrives behind
+// queued ones, on a controller's thread, waits for them and the update after them, so that its
+// answer says what it does.
+TEST(CtrlDeviceCommandTest, PrerollPauseAndCommandsBehindOthersAreJudgedByWhatTheyFind)
+{
+    const struct {
+        const char* name;
+        std::function<void(CtrlDeviceRig&)> scene;
+        std::function<int32_t(TessarayCtrlDevice&)> command;
+        const char* why;
+    } rows[] = {
+        {"PREROLL without an IN point", [](CtrlDeviceRig& r) { r.loadPaused(); },
+         [](TessarayCtrlDevice& d) { return d.preroll(); }, "PREROLL not carried out: no IN point is set"},
+        {"PREROLL on the record page", [](CtrlDeviceRig& r) { r.capturePage(false); },
+         [](TessarayCtrlDevice& d) { return d.preroll(); }, "PREROLL not carried out: no IN point is set"},
+        {"PAUSE RECORD with nothing recording", [](CtrlDeviceRig& r) { r.capturePage(false); },
+         [](TessarayCtrlDevice& d) { return d.pauseRecord(); }, "PAUSE RECORD not carried out: nothing is recording"},
+        {"AUTO EDIT on the play page", [](CtrlDeviceRig& r) { r.loadPaused(); },
+         [](TessarayCtrlDevice& d) { return d.autoEdit(); }, "AUTO EDIT not carried out: an auto edit records"},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        row.scene(rig);
+        rig.tick();
+        LogCapture log;
+        EXPECT_EQ(row.command(rig.device), AmpDeviceCmd::kWrongState) << row.name;
+        EXPECT_NE(log.text().find(row.why), std::string::npos) << row.name << ": " << log.text();
+        EXPECT_EQ(rig.tick(), Strings{}) << row.name;
+    }
+
+    CtrlDeviceRig rig;
+    rig.capturePage(false);
+    rig.tick();
+    std::atomic<int32_t> played{1};
+    std::thread controller([&] {
+        rig.device.stop();
+        played = rig.device.play();
+    });
+    while (played == 1)
+        rig.device.tick();
+    controller.join();
+    EXPECT_EQ(played, AmpDeviceCmd::kWrongState) << "PLAY behind a queued STOP, on the record page";
 }
 
 // A frame step pauses a playing clip and steps one frame; a record page without a playback to

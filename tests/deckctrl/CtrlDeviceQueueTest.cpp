@@ -32,14 +32,18 @@ TEST(CtrlDeviceQueueTest, CommandsQueuedFromSeveralThreadsAllRun)
 {
     CtrlDeviceRig rig;
     rig.loadPaused();
+    rig.device.tick();
     std::vector<std::thread> threads;
+    std::atomic<int> running{4};
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 50; ++i)
                 rig.device.jogForwardSteps(1);
+            --running;
         });
-    for (int i = 0; i < 20; ++i)
-        rig.device.tick(); // the GUI thread's ticks meanwhile
+    // The GUI thread's ticks meanwhile; a command judged as it arrives waits for the next.
+    while (running > 0)
+        rig.device.tick();
     for (auto& thread : threads)
         thread.join();
     rig.device.tick();

@@ -446,6 +446,7 @@ TEST_F(DeckClipListsTest, ProjectsAreListedAndAssignedFromTheClipDatabase)
     } rows[] = {
         {"B", {"setProjectId(" + std::to_string(b) + ")"}, "AmpDevice[2]: changed project to 'B'"},
         {"Z", {}, "AmpDevice[2]: invalid project 'Z'"},
+        {"project", {}, "AmpDevice[2]: project 'project' is assigned already"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

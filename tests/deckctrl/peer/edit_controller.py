@@ -473,15 +473,17 @@ def check_report(checks: Checks, probe: probe_run.Probe, deck_rate: Optional[int
         check(f"the take holds OUT - IN = {expected} frames, IN to the frame before OUT", frames == expected, f"ffprobe counts {frames}")
 
 
-def run_peer(probe_path: str, folder: str, drive: Callable[[Checks, SerialLine, int, probe_run.Probe], None], keep_existing_prefs: bool = False) -> int:
-    """Starts the probe on a serial line and an AMP port of the peer's, lets
-    drive() check the program once the deck is ready, and ends the probe;
-    0 when every check held, 1 otherwise."""
+def run_peer(probe_path: str, folder: str, drive: Callable[[Checks, SerialLine, int, probe_run.Probe], None], keep_existing_prefs: bool = False,
+             mode: str = "deck", more_prefs: Optional[dict] = None) -> int:
+    """Starts the probe (in `mode`) on a serial line and an AMP port of the
+    peer's, with `more_prefs` in its settings, lets drive() check the program
+    once the deck is ready, and ends the probe; 0 when every check held, 1
+    otherwise."""
     checks = Checks()
     line = SerialLine()
     amp_port = probe_run.free_loopback_port()
-    probe_run.write_prefs(folder, line.device_path, amp_port, keep_existing=keep_existing_prefs)
-    probe = probe_run.Probe(probe_path, folder)
+    probe_run.write_prefs(folder, line.device_path, amp_port, more_prefs, keep_existing=keep_existing_prefs)
+    probe = probe_run.Probe(probe_path, folder, mode)
     try:
         try:
             probe.wait_for_file("deck-ready.txt")

@@ -101,6 +101,9 @@
 //   ApplicationProbe <folder> deck      the same, then lets an edit controller drive the first
 //                                       channel over its serial line and TCP (DeckControl.h)
 //                                       until it is done, and quits
+//   ApplicationProbe <folder> deck-on-air
+//                                       the same, keeping the timecode of every frame the first
+//                                       output airs (DeckControl.h)
 //   ApplicationProbe <folder> vdcp      the same with an automation system that drives the
 //                                       first channel over VDCP on its serial line and TCP,
 //                                       switching its roles (DeckControl.h)
@@ -254,7 +257,7 @@ int main(int argc, char** argv)
     // An edit controller starts the deck run on whatever display it has; it needs no picture,
     // and drawing in software keeps a sanitized build out of the software OpenGL's code
     // generator (ProbeRun.h).
-    const bool deckControlled = mode == "deck" || mode == "vdcp" || mode == "remote-deck";
+    const bool deckControlled = mode == "deck" || mode == "deck-on-air" || mode == "vdcp" || mode == "remote-deck";
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
@@ -352,6 +355,8 @@ int main(int argc, char** argv)
             return lookAtTheAnalysis(ui);
         if (mode == "deck")
             return answerAnEditController(ui);
+        if (mode == "deck-on-air")
+            return answerAnEditControllerOnTheAir(ui);
         if (mode == "vdcp")
             return answerAnAutomationSystem(ui);
         if (mode == "remote-deck")

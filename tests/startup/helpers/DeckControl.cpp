@@ -13,6 +13,7 @@
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Board.h"
+#include "sdk/vcard/OutputSink.h"
 #include "sdk/vcard/Rig.h"
 #include "buffers/TimecodeSource.h"
 #include "settings/AutomationSettings.h"
@@ -34,6 +35,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -416,6 +418,27 @@ private:
     std::unique_ptr<ManualClockDriver> m_clock;
 };
 
+// A line per aired frame, flushed at once: the peer reads the file while the card airs.
+class AiredTimecodes final : public vcard::OutputSink {
+public:
+    AiredTimecodes() : m_file(std::fopen("aired.txt", "w")) {}
+    ~AiredTimecodes() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    void capture(const vcard::CardFramePtr& frame) override
+    {
+        if (!m_file)
+            return;
+        std::fprintf(m_file, "%s\n", frame->timecode ? frame->timecode->text().c_str() : "none");
+        std::fflush(m_file);
+    }
+
+private:
+    std::FILE* m_file;
+};
+
 bool hasAManualFirstBoard(UIManager& ui)
 {
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
@@ -443,6 +466,17 @@ void answerAnEditController(UIManager& ui)
 {
     if (!hasAManualFirstBoard(ui))
         return giveUp(ui);
+    new EditControllerWatch(ui, RemoteCtrlSettings::Slave);
+}
+
+void answerAnEditControllerOnTheAir(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    vcard::Board& board = *vcard::activeRig()->boards().front();
+    if (board.outputCount() < 1)
+        return giveUp(ui);
+    board.output(0).setSink(std::make_shared<AiredTimecodes>());
     new EditControllerWatch(ui, RemoteCtrlSettings::Slave);
 }
 

@@ -26,6 +26,10 @@
 class UIManager;
 
 void answerAnEditController(UIManager& ui);
+// The same, and the first board's first output keeps what it airs in "aired.txt": a line per
+// frame, its timecode ("none" for a frame without one), written as it airs, so that a
+// controller sees the frame a cue leaves on the card.
+void answerAnEditControllerOnTheAir(UIManager& ui);
 // The same with the first channel in the RS-422 mode slave-vdcp: an automation system drives it
 // over VDCP on its serial line, and on its TCP port when it asks for that role.
 void answerAnAutomationSystem(UIManager& ui);
