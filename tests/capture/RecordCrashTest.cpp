@@ -292,8 +292,10 @@ TEST_P(RecordKilled, KeepsEveryFrameUpToTheLastRefreshAndTracksOfOneDuration)
         expectFramesAndOneDuration(file, recording, kept, true);
 }
 
+// Killed between the movie's and the OP-Atom clip's first and second refresh, at the second
+// itself, and past it; the AVI writer's refreshes fall on the first kill and before the others.
 INSTANTIATE_TEST_SUITE_P(Crashes, RecordKilled,
-                         ::testing::Combine(::testing::ValuesIn(kRecordings), ::testing::Values(100, 130, 300)),
+                         ::testing::Combine(::testing::ValuesIn(kRecordings), ::testing::Values(100, 120, 130)),
                          [](const ::testing::TestParamInfo<std::tuple<CrashRecording, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "After" +
                                     std::to_string(std::get<1>(info.param)) + "Frames";

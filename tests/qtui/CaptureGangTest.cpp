@@ -524,6 +524,15 @@ protected:
         for (size_t i = 0; i < sides.size(); ++i)
             channel(int(i))->setCaptureSide(&capture(int(i)));
     }
+    // The takes the alarm left recording are stopped while the input still moves: the program's
+    // end would otherwise wait out each of them, which the held input never lets close.
+    void TearDown() override
+    {
+        for (size_t i = 0; i < ui.count(); ++i)
+            if (capture(int(i)).isRecording())
+                capture(int(i)).stopRecord(true);
+        EXPECT_TRUE(framesUntil([&] { return recording(std::vector<bool>(ui.count(), false)); }));
+    }
     // Lets the input deliver a frame at a time, each once every channel's path has taken the
     // last, until `ready` holds.
     bool framesUntil(const std::function<bool()>& ready)

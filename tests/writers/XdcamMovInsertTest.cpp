@@ -1,5 +1,5 @@
 // Inserts into long-GOP XDCAM HD 422 movies made by FFmpeg and by our own encoder and movie
-// writer: 50 uncompressed pictures at frame 100 of 300. The movie keeps its size and timecode
+// writer: 20 uncompressed pictures at frame 54 of 96. The movie keeps its size and timecode
 // and decodes without a word; every GOP outside the insert keeps its very bytes, the inserted
 // frames show the new pictures, and the recorded frames coded again with them (the rest of the
 // first and last GOP the insert touches) still show the recorded pictures.
@@ -24,9 +24,12 @@ namespace {
 
 using namespace xdcamtakes;
 
-constexpr uint32_t kXdcamFrames = 300;
-constexpr uint32_t kXdcamInsertAt = 100;
-constexpr uint32_t kXdcamInsertCount = 50;
+// GOPs of 12: the insert starts inside the GOP of frame 48, covers the GOP of frame 60 whole and
+// ends inside the GOP of frame 72, with whole GOPs before and after it that it must leave as
+// they are. Its timecode, 01:00:01:04, has seconds and frames.
+constexpr uint32_t kXdcamFrames = 96;
+constexpr uint32_t kXdcamInsertAt = 54;
+constexpr uint32_t kXdcamInsertCount = 20;
 
 Bytes lumaOf(const Bytes& picture)
 {
@@ -98,7 +101,7 @@ protected:
     static inline std::unique_ptr<TempFolder> s_folder;
 };
 
-TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
+TEST_F(XdcamMovInsert, TwentyPicturesAtFrame54ReplaceTheirFramesAndLeaveTheRest)
 {
     for (const char* name : {"ffmpeg.mov", "ours.mov"}) {
         SCOPED_TRACE(name);
@@ -124,7 +127,8 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
         auto writer = createMediaFileWriter(TsyWrapper::MOV, TsyCodec::XDCAM, true, false);
         ASSERT_NE(dynamic_cast<TessarayMOVInsertWriter*>(writer.get()), nullptr);
         ASSERT_TRUE(writer->open(path, xdcamParams()));
-        ASSERT_TRUE(writer->setInsertFrameInfo(TessarayTimecode(1, 0, 2, 0, false, 50)));
+        ASSERT_TRUE(writer->setInsertFrameInfo(
+            TessarayTimecode(1, 0, int32_t(kXdcamInsertAt / 50), int32_t(kXdcamInsertAt % 50), false, 50)));
         std::vector<Bytes> inserted;
         for (uint32_t i = 0; i < kXdcamInsertCount; ++i) {
             Bytes picture = movingPicture(kXdcamInsertAt + i, true);

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace bluefish {
 
@@ -18,6 +21,31 @@ constexpr size_t kMaxWrites = 8192;
 constexpr int32_t kInterleaveCardMode = 5;
 // How long a manual tick waits for a thread it released to wait again.
 constexpr auto kSettleLimit = std::chrono::seconds(2);
+
+// The cards a thread has waited on, told when the thread ends: a tick that released its last
+// wait then stops waiting for it to wait again.
+class WaitingThread {
+public:
+    ~WaitingThread()
+    {
+        for (const std::weak_ptr<CardState>& card : cards_)
+            if (const auto state = card.lock())
+                state->threadEnded(std::this_thread::get_id());
+    }
+    void waitsOn(const std::shared_ptr<CardState>& card)
+    {
+        std::erase_if(cards_, [](const std::weak_ptr<CardState>& known) { return known.expired(); });
+        for (const std::weak_ptr<CardState>& known : cards_)
+            if (known.lock() == card)
+                return;
+        cards_.push_back(card);
+    }
+
+private:
+    std::vector<std::weak_ptr<CardState>> cards_;
+};
+
+thread_local WaitingThread t_waitingThread;
 
 bool readOnly(int32_t property)
 {
@@ -467,10 +495,11 @@ void CardState::releaseClock()
 int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::shared_ptr<WaitToken>& token,
                        uint32_t& fieldCount)
 {
+    t_waitingThread.waitsOn(shared_from_this());
     std::unique_lock lock(mutex_);
-    Waiter waiter{&interrupt, interrupt(), token.get()};
+    Waiter waiter{&interrupt, interrupt(), token.get(), std::this_thread::get_id()};
     waiters_.push_back(&waiter);
-    std::erase(released_, token.get());
+    std::erase_if(released_, [&](const Released& r) { return r.token == token.get(); });
     ++waitsBegun_;
     waitersChanged_.notify_all();
     interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
@@ -516,8 +545,15 @@ void CardState::close(WaitToken& token)
 {
     std::lock_guard lock(mutex_);
     token.open = false;
-    std::erase(released_, &token);
+    std::erase_if(released_, [&](const Released& r) { return r.token == &token; });
     interrupt_.notify_all();
+    waitersChanged_.notify_all();
+}
+
+void CardState::threadEnded(std::thread::id thread)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(released_, [&](const Released& r) { return r.thread == thread; });
     waitersChanged_.notify_all();
 }
 
@@ -664,7 +700,7 @@ void CardState::runTick(uint64_t boardTick)
     for (auto* w : waiters_) {
         if ((*w->interrupt)() > w->before && !w->woken) {
             w->woken = true;
-            released_.push_back(w->token);
+            released_.push_back({w->token, w->thread});
         }
     }
     interrupt_.notify_all();
@@ -673,8 +709,8 @@ void CardState::runTick(uint64_t boardTick)
 void CardState::awaitReleased()
 {
     // A manual tick is done once the threads it released have done their frame's work and wait
-    // again, so that a paced run sees whole frames; a thread that ends instead is waited for a
-    // while only.
+    // again, so that a paced run sees whole frames, or have ended; a thread that goes on without
+    // waiting again is waited for a while only.
     std::unique_lock lock(mutex_);
     waitersChanged_.wait_for(lock, kSettleLimit, [&] { return released_.empty(); });
     released_.clear();

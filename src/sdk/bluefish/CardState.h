@@ -66,6 +66,8 @@ public:
     int waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToken>& token, uint32_t& fieldCount);
     // Closes a card object's token: its waits return.
     void close(WaitToken& token);
+    // A thread that waited on the card has ended: a tick that released it does not wait for it.
+    void threadEnded(std::thread::id thread);
     size_t waiters() const;
     uint64_t waitsBegun() const;
     bool waitForWaiters(size_t n);
@@ -138,17 +140,23 @@ private:
     std::map<uint32_t, OutputChannel> outputs_;
     int attached_ = 0;
     // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it,
-    // and the card object it waits through.
+    // the card object it waits through, and the thread.
     struct Waiter {
         const std::function<int64_t()>* interrupt;
         int64_t before;
         const WaitToken* token;
+        std::thread::id thread;
         bool woken = false;
     };
     std::vector<Waiter*> waiters_;
-    // The card objects whose waits a manual tick released and that have not waited again (nor
-    // been detached) since: the tick is not done before they are.
-    std::vector<const WaitToken*> released_;
+    // A card object whose wait a manual tick released, and the thread that waited.
+    struct Released {
+        const WaitToken* token;
+        std::thread::id thread;
+    };
+    // The waits a manual tick released whose card objects have not waited again (nor been
+    // detached) and whose threads have not ended since: the tick is not done before they are.
+    std::vector<Released> released_;
     uint64_t waitsBegun_ = 0;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at

@@ -1,6 +1,6 @@
-// The OP-Atom clip writer: clips of a hundred frames of every picture coding FFmpeg decodes,
-// with four audio channels, as FFmpeg and MediaInfo read them; names and operational patterns
-// by track count; what an open refuses and what a failed open leaves; and the AAF file's
+// The OP-Atom clip writer: clips of a second and a few frames of every picture coding FFmpeg
+// decodes, with four audio channels, as FFmpeg and MediaInfo read them; names and operational
+// patterns by track count; what an open refuses and what a failed open leaves; and the AAF file's
 // rewrites while the clip grows.
 
 #include "OPAtomCodedFrames.h"
@@ -24,7 +24,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr int kFrames = 100;
 constexpr int32_t kBytesPerSample = 3;
 
 std::set<std::string> filesIn(const std::string& folder)
@@ -116,7 +115,7 @@ struct CodecCase {
     int32_t storedHeight;
     int32_t bitRate;
     int32_t dnxCompressionId;
-    std::function<std::vector<Bytes>()> frames;
+    std::function<std::vector<Bytes>(int count)> frames;
     // The decoder FFmpeg chooses.
     const char* codecName;
 };
@@ -126,37 +125,44 @@ void PrintTo(const CodecCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::vector<Bytes> dnxFrames()
+// A clip's frames: past the refresh the writer makes once a second of frames, and at 59.94 frames a
+// second through a whole five-frame cadence of sound samples after it.
+int clipFrames(const CodecCase& c)
+{
+    return (c.editRate.numerator + c.editRate.denominator - 1) / c.editRate.denominator + 5;
+}
+
+std::vector<Bytes> dnxFrames(int count)
 {
     DnxFrames dnx;
     std::vector<Bytes> frames;
-    for (int f = 0; dnx.ready() && f < kFrames; ++f)
+    for (int f = 0; dnx.ready() && f < count; ++f)
         frames.push_back(dnx.frame(f));
     return frames;
 }
 
-std::vector<Bytes> uyvyFrames()
+std::vector<Bytes> uyvyFrames(int count)
 {
     std::mt19937 random(31);
     std::vector<Bytes> frames;
-    for (int f = 0; f < kFrames; ++f)
+    for (int f = 0; f < count; ++f)
         frames.push_back(movingNoisyUyvy(720, 576, f, random));
     return frames;
 }
 
 const CodecCase kCodecCases[] = {
     {"DNxHD", 26, {50, 1}, DnxFrames::kWidth, DnxFrames::kHeight, 0, DnxFrames::kCompressionId, dnxFrames, "dnxhd"},
-    {"ProRes", 102, {25, 1}, 640, 360, 0, 0, [] { return proresFrames(640, 360, kFrames); }, "prores"},
-    {"XDCAM", 1, {25, 1}, 1920, 540, 50000000, 0, [] { return xdcamFrames(kFrames); }, "mpeg2video"},
-    {"AVCIntra", 20, {60000, 1001}, 960, 720, 0, 0, [] { return avcIntraFrames(kFrames); }, "h264"},
+    {"ProRes", 102, {25, 1}, 640, 360, 0, 0, [](int count) { return proresFrames(640, 360, count); }, "prores"},
+    {"XDCAM", 1, {25, 1}, 1920, 540, 50000000, 0, [](int count) { return xdcamFrames(count); }, "mpeg2video"},
+    {"AVCIntra", 20, {60000, 1001}, 960, 720, 0, 0, [](int count) { return avcIntraFrames(count); }, "h264"},
     {"DVCPROHD", 42, {50, 1}, 960, 720, 0, 0,
-     [] {
-         return toolkitFrames<TessarayDVCEncoder>(TsyCodec::DV, TsyResolution::HD720p, TsyRate::Fps50, 1302, kFrames);
+     [](int count) {
+         return toolkitFrames<TessarayDVCEncoder>(TsyCodec::DV, TsyResolution::HD720p, TsyRate::Fps50, 1302, count);
      },
      "dvvideo"},
     {"IMX", 13, {25, 1}, 720, 304, 0, 0,
-     [] {
-         return toolkitFrames<TessarayIMXEncoder>(TsyCodec::MpegIMX, TsyResolution::PAL, TsyRate::Fps50, 1502, kFrames);
+     [](int count) {
+         return toolkitFrames<TessarayIMXEncoder>(TsyCodec::MpegIMX, TsyResolution::PAL, TsyRate::Fps50, 1502, count);
      },
      "mpeg2video"},
     {"Uncompressed", 71, {25, 1}, 720, 576, 0, 0, uyvyFrames, "rawvideo"},
@@ -164,12 +170,13 @@ const CodecCase kCodecCases[] = {
 
 class OPAtomClipCodecs : public testing::TestWithParam<CodecCase> {};
 
-TEST_P(OPAtomClipCodecs, HundredFramesAndFourChannelsReadBackThroughOutsideTools)
+TEST_P(OPAtomClipCodecs, ASecondOfFramesAndFourChannelsReadBackThroughOutsideTools)
 {
     constexpr int kChannels = 4;
     const CodecCase& c = GetParam();
-    const std::vector<Bytes> frames = c.frames();
-    ASSERT_EQ(frames.size(), size_t{kFrames});
+    const int clipLength = clipFrames(c);
+    const std::vector<Bytes> frames = c.frames(clipLength);
+    ASSERT_EQ(frames.size(), size_t(clipLength));
     TempFolder folder;
     const std::string base = folder / "Take1";
     TessarayWriterFileSet fileSet = fileSetOf(c.essenceType, c.editRate, c.storedWidth, c.storedHeight, kChannels);
@@ -180,7 +187,7 @@ TEST_P(OPAtomClipCodecs, HundredFramesAndFourChannelsReadBackThroughOutsideTools
     Bytes sound[kChannels];
     OPAtomClipWriter writer;
     ASSERT_TRUE(writer.open(base, fileSet));
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < clipLength; ++f) {
         const Bytes& frame = frames[size_t(f)];
         pictureSums.push_back(MediaFixtures::md5(frame.data(), frame.size()));
         ASSERT_TRUE(writer.writeVideo(0, frame.data(), uint32_t(frame.size())));
@@ -203,7 +210,7 @@ TEST_P(OPAtomClipCodecs, HundredFramesAndFourChannelsReadBackThroughOutsideTools
                                                              "Take1_A02.mxf", "Take1_A03.mxf", "Take1_A04.mxf"}));
 
     EXPECT_EQ(probe(picture, "stream=codec_name,nb_read_frames"),
-              std::string("codec_name=") + c.codecName + "\nnb_read_frames=100\n");
+              std::string("codec_name=") + c.codecName + "\nnb_read_frames=" + std::to_string(clipLength) + "\n");
     EXPECT_EQ(pictureMd5s(picture), pictureSums);
     EXPECT_THAT(probe(picture, "format_tags=operational_pattern_ul"), HasSubstr("0d010201.10020000"));
     // The tape's timecode, which FFmpeg finds in the tape package's Sequence.
