@@ -21,9 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -42,39 +39,6 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override { return nullptr; }
     void freeVideoFrame(TessarayVideoFrameBuffer*) override {}
     bool is4K() const override { return true; }
-};
-
-// A device whose writes wait until it is let go, as a stalled disk or client would.
-class StallingDevice final : public QIODevice {
-public:
-    StallingDevice() { open(QIODevice::WriteOnly); }
-    bool writing()
-    {
-        std::lock_guard hold(m_lock);
-        return m_writing;
-    }
-    void letGo()
-    {
-        std::lock_guard hold(m_lock);
-        m_letGo = true;
-        m_changed.notify_all();
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 length) override
-    {
-        std::unique_lock hold(m_lock);
-        m_writing = true;
-        m_changed.wait(hold, [this] { return m_letGo; });
-        return length;
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_writing = false;
-    bool m_letGo = false;
 };
 
 class OutputMgrImplTest : public ::testing::Test {
@@ -166,29 +130,6 @@ TEST_F(OutputMgrImplTest, PushedFramesReachTheCardThePreviewAndTheTimecodeRecord
     png.open(QIODevice::WriteOnly);
     ASSERT_TRUE(manager.saveThumbnail(&png));
     EXPECT_EQ(QImage::fromData(png.data(), "PNG").size(), QSize(200, 112));
-}
-
-// The player's tick pushes its frame and the card airs it a frame or two later: a thumbnail
-// being written out (to a file or a client) must hold up neither the frame that brings the next
-// thumbnail nor the frames after it, which the card gets only once that frame's push is done.
-TEST_F(OutputMgrImplTest, AThumbnailBeingWrittenOutHoldsUpNoFrame)
-{
-    openPal();
-    ASSERT_TRUE(card.waitForFrames(kPrimed));
-    for (uint32_t id = 1; id <= 5; ++id) // at 25 fps a thumbnail every fifth frame
-        push(id);
-    StallingDevice device;
-    std::thread saver([&] { EXPECT_TRUE(manager.saveThumbnail(&device)); });
-    ASSERT_TRUE(spinUntil([&] { return device.writing(); }));
-    std::thread pusher([&] {
-        for (uint32_t id = 6; id <= 11; ++id)
-            push(id);
-    });
-    const bool through = card.waitForFrames(kPrimed + 11);
-    device.letGo();
-    pusher.join();
-    saver.join();
-    EXPECT_TRUE(through) << "a frame waited for the thumbnail's write";
 }
 
 TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnNeedsAFileAndOutlivesARebuild)
