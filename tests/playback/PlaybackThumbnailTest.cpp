@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,14 +22,16 @@ namespace {
 using cardrig::CardChannel;
 using cardrig::OutputKind;
 
-TEST(PlaybackThumbnail, AThumbnailBeingWrittenOutHoldsUpNoFrameOfAPlayingChannel)
+class PlaybackThumbnail : public ::testing::TestWithParam<OutputKind> {};
+
+TEST_P(PlaybackThumbnail, AThumbnailBeingWrittenOutHoldsUpNoFrameOfAPlayingChannel)
 {
     TempFolder folder;
     const std::string movie = folder / "clip.mov";
     ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i testsrc2=size=720x576:rate=25 -frames:v 16 -c:v prores_ks " +
                          "-profile:v 0 -timecode 10:00:00:00 " + shellQuote(movie)),
               0);
-    CardChannel channel(false, OutputKind::FilterGraph);
+    CardChannel channel(false, GetParam());
     ClipDatabaseRig clips;
     channel.manager().setEndOfClipMode(2);
     ASSERT_TRUE(channel.load(TessarayPlaylist::createFromTakes(clips.db, std::vector<TYDbTakeInfo>(1), {movie}, {})));
@@ -39,13 +42,27 @@ TEST(PlaybackThumbnail, AThumbnailBeingWrittenOutHoldsUpNoFrameOfAPlayingChannel
         channel.tick();
     StallingDevice device;
     std::thread saver([&] { EXPECT_TRUE(channel.outputs().saveThumbnail(&device)); });
-    ASSERT_TRUE(spinUntil([&] { return device.writing(); }));
-    channel.manager().play();
-    // Each tick waits until the graph has taken the frame pushed.
-    for (int i = 0; i < 12 && !::testing::Test::HasFatalFailure(); ++i)
-        channel.tick();
+    EXPECT_TRUE(spinUntil([&] { return device.writing(); })) << "the thumbnail is written";
+    // The player plays on a thread of its own, so that the write is let go however it fares.
+    constexpr int kTicks = 12;
+    std::atomic<int> ticked{0};
+    std::thread player([&] {
+        channel.manager().play();
+        // Each tick waits until the output has taken the frame pushed.
+        for (int i = 0; i < kTicks; ++i, ++ticked)
+            channel.tick();
+    });
+    const bool through = waitWhileProgressing([&] { return ticked.load() == kTicks; }, [&] { return ticked.load(); });
     device.letGo();
+    player.join();
     saver.join();
+    EXPECT_TRUE(through) << "the channel waited for the thumbnail's write";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOutputManagers, PlaybackThumbnail,
+                         ::testing::Values(OutputKind::ThreadBased, OutputKind::FilterGraph),
+                         [](const auto& info) {
+                             return std::string(info.param == OutputKind::ThreadBased ? "ThreadBased" : "FilterGraph");
+                         });
 
 } // namespace
