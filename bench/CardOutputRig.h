@@ -25,6 +25,9 @@
 
 namespace cardrig {
 
+// The frames of memory each output of the board has, as the device layer gives it.
+constexpr int kCardFrames = 5;
+
 // A hash of three rows of each aired picture, which a moving picture makes different in every
 // frame; from `playing()` on, the pictures that aired new and the ones that aired again.
 class AiredPictures final : public vcard::OutputSink {
@@ -103,8 +106,8 @@ public:
                 return;
             }
             m_devices.push_back(decklink::ComPtr<IDeckLink>::adopt(device));
-            // As the device layer makes them: five frames of card memory large enough for UHD.
-            auto frames = std::make_shared<TessarayMediaAllocator>(0x870000, 4096, 5);
+            // As the device layer makes them: the card's frames, each large enough for UHD.
+            auto frames = std::make_shared<TessarayMediaAllocator>(0x870000, 4096, kCardFrames);
             m_streamers.push_back(deckLinkOutputMaker()(device, uint64_t(i), kModelOther, std::move(frames)));
             if (!m_streamers.back()) {
                 m_failure = "the output streamer does not initialise";

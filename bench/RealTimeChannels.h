@@ -1,17 +1,24 @@
 #pragma once
 // What the real-time channel benchmarks share: a minute of N channels at 1080p59.94 on the card's
 // real-time clock, the processor time they used, the peer (N ffmpeg programs at once reading at
-// the material's rate, `-re`), and the climb from one channel upwards that finds the most
-// channels that run the minute without losing a frame, ours and the peer's, taking turns at each
-// count in the same run.
+// the material's rate, `-re`, judged frame by frame as ours: FfmpegPacedPrograms.h), and the
+// climb from one channel upwards that finds the most channels that run the minute without losing
+// a frame, ours and the peer's, taking turns in the same run. Each count runs several times on
+// each side (`--runs=<n>`, three unless told), and passes only when every run lost nothing, so
+// that one lucky or unlucky minute does not decide it; `--channels=<n>` judges that count alone.
 
-#include "../tests/support/RunTool.h"
+#include "FfmpegPacedPrograms.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sched.h>
 #include <string>
@@ -48,7 +55,9 @@ private:
     double m_processor = processorSeconds(m_who);
 };
 
-// Polls `holds` until it does or `seconds` have passed; whether it does.
+// Polls `holds` until it does or `seconds` have passed; whether it does. Meanwhile the events of
+// the waiting thread are handled, where a Qt application runs, as the program's event loop
+// would: a manager made on this thread times its own ticks with its timers.
 template <class Holds>
 bool waitFor(Holds holds, int seconds)
 {
@@ -56,6 +65,8 @@ bool waitFor(Holds holds, int seconds)
     while (!holds()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
@@ -64,13 +75,12 @@ bool waitFor(Holds holds, int seconds)
 // One minute of N channels.
 struct Run {
     bool ran = false;      // false: the run could not be made (the reason is `failure`)
-    int64_t dropped = 0;   // frames lost, all channels together
+    int64_t dropped = 0;   // frames lost, all channels together (the peer's: late or never done)
     int64_t repeated = 0;  // pictures a playing channel aired again, all channels
-    double late = 0;       // the peer's: seconds its slowest program ran past the material's length
     double processor = 0;
     double seconds = 0;
     std::string failure;
-    bool clean() const { return ran && dropped == 0 && repeated == 0 && late <= 1; }
+    bool clean() const { return ran && dropped == 0 && repeated == 0; }
     double cores() const { return seconds > 0 ? processor / seconds : 0; }
 };
 
@@ -81,42 +91,70 @@ inline int processorsAllowed()
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-// `programs` copies of the ffmpeg command `command(p)` at once, each given a minute of material
-// at its rate: the peer keeps up when the slowest finished within a second of the minute (its
-// start-up counts; `-re` lets a program that fell behind read faster to catch up, which a card
-// does not allow, so this is the kinder test). A program still running two seconds after the
-// minute is stopped as a user would stop it (SIGINT, which lets it close its file).
-inline Run ffmpegPrograms(int programs, const std::function<std::string(int)>& command)
+// `programs` ffmpeg programs at once, `ffmpeg <arguments(p)>` each given a minute of material at
+// its rate, `frames` frames, of which a frame done later than `allowance` frames after its time
+// is lost (FfmpegPacedPrograms.h).
+inline Run ffmpegPrograms(int programs, int64_t frames, int64_t allowance,
+                          const std::function<std::string(int)>& arguments)
 {
-    const std::string stop = "timeout -s INT " + std::to_string(kSeconds + 2) + " ";
-    // Waited for one by one, so that any program's failure fails the run; 124 is a stopped one.
-    std::string all;
-    std::string waits = "s=0; for p in";
-    for (int p = 0; p < programs; ++p) {
-        all += stop + command(p) + " & p" + std::to_string(p) + "=$!; ";
-        waits += " $p" + std::to_string(p);
-    }
     const Usage usage(RUSAGE_CHILDREN);
     Run run;
-    run.ran = runQuietly(all + waits + "; do wait $p; r=$?; [ $r -eq 0 ] || [ $r -eq 124 ] || s=1; done; exit $s") == 0;
+    const std::chrono::duration<double> period(double(kRateDen) / double(kRateNum));
+    run.ran = pacedPrograms(programs, frames, allowance, period, 5, arguments, run.dropped);
     run.seconds = usage.seconds();
     run.processor = usage.processor();
-    run.late = std::max(0.0, run.seconds - double(kFrames) * kRateDen / kRateNum);
     if (!run.ran)
         run.failure = "ffmpeg failed";
     return run;
 }
 
+// How a climb judges, from the command line.
+struct Judging {
+    int runs = 3;     // runs of each count on each side
+    int channels = 0; // the one count judged, or 0 to climb
+};
+
+inline Judging& judging()
+{
+    static Judging judging;
+    return judging;
+}
+
+// The runs of one count on one side, added up.
+struct Tally {
+    int runs = 0;
+    int clean = 0;
+    int64_t dropped = 0;
+    int64_t repeated = 0;
+    double processor = 0;
+    double seconds = 0;
+    void add(const Run& run)
+    {
+        ++runs;
+        clean += run.clean() ? 1 : 0;
+        dropped += run.dropped;
+        repeated += run.repeated;
+        processor += run.processor;
+        seconds += run.seconds;
+    }
+    bool allClean() const { return runs > 0 && clean == runs; }
+    double cores() const { return seconds > 0 ? processor / seconds : 0; }
+};
+
 // Climbs from one channel while ours or the peer loses nothing, each side running only while
-// it has lost nothing, up to `most` channels; a run of ours that cannot be made (past the first)
-// ends our climb, and the label says why. Counters per count ("<n>ch_dropped", with
-// `repeats` "<n>ch_repeated", "<n>ch_cores", the peer's "<n>ch_peer_cores" and
-// "<n>ch_peer_late_s"), then "channels" and "peer_channels", the most that lost nothing, and
-// "ratio", the peer's processor time over ours at the most channels both ran without loss
-// (above 1 when ours uses less).
+// it has lost nothing, up to `most` channels (or judges the one count told); a run of ours that
+// cannot be made (past the first) ends our climb, and the label says why. Each run prints a line.
+// Counters per count, over its runs ("<n>ch_dropped", with `repeats` "<n>ch_repeated",
+// "<n>ch_cores", "<n>ch_clean_runs", the peer's "<n>ch_peer_lost", "<n>ch_peer_cores" and
+// "<n>ch_peer_clean_runs"), then "channels" and "peer_channels", the most that lost nothing in
+// every run, and "ratio", the peer's processor time over ours at the most channels both ran
+// without loss (above 1 when ours uses less).
 inline void climb(benchmark::State& state, bool repeats, int most, const std::function<Run(int)>& ours,
                   const std::function<Run(int)>& peer)
 {
+    const Judging& judge = judging();
+    const int first = judge.channels > 0 ? judge.channels : 1;
+    const int last = judge.channels > 0 ? judge.channels : most;
     int oursBest = 0;
     int peerBest = 0;
     double ratio = 0;
@@ -124,33 +162,60 @@ inline void climb(benchmark::State& state, bool repeats, int most, const std::fu
     for (auto _ : state) {
         bool oursOn = true;
         bool peerOn = true;
-        for (int n = 1; n <= most && (oursOn || peerOn); ++n) {
+        for (int n = first; n <= last && (oursOn || peerOn); ++n) {
             const std::string name = std::to_string(n) + "ch_";
-            Run mine;
-            if (oursOn) {
-                mine = ours(n);
-                if (!mine.ran && n == 1) {
-                    state.SkipWithError(("our run of one channel failed: " + mine.failure).c_str());
-                    return;
+            Tally mine;
+            Tally theirs;
+            bool made = true;
+            for (int r = 1; r <= judge.runs; ++r) {
+                std::string line = std::to_string(n) + " channels, run " + std::to_string(r) + " of " +
+                                   std::to_string(judge.runs) + ":";
+                if (oursOn && made) {
+                    const Run run = ours(n);
+                    if (!run.ran && n == first && mine.runs == 0) {
+                        state.SkipWithError(("our first run failed: " + run.failure).c_str());
+                        return;
+                    }
+                    made = run.ran;
+                    if (!made)
+                        stopped = "; ours stopped at " + std::to_string(n) + ": " + run.failure;
+                    else
+                        mine.add(run);
+                    char figures[160];
+                    std::snprintf(figures, sizeof figures, " ours dropped %lld, repeated %lld, %.2f cores;",
+                                  static_cast<long long>(run.dropped), static_cast<long long>(run.repeated),
+                                  run.cores());
+                    line += made ? figures : " ours not made;";
                 }
-                oursOn = mine.clean();
+                if (peerOn) {
+                    const Run run = peer(n);
+                    theirs.add(run);
+                    char figures[120];
+                    std::snprintf(figures, sizeof figures, " peer lost %lld%s, %.2f cores",
+                                  static_cast<long long>(run.dropped), run.ran ? "" : " (failed)", run.cores());
+                    line += figures;
+                }
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+            if (oursOn) {
+                oursOn = made && mine.allClean();
                 oursBest = oursOn ? n : oursBest;
-                if (!mine.ran) {
-                    stopped = "; ours stopped at " + std::to_string(n) + ": " + mine.failure;
-                } else {
+                if (mine.runs > 0) {
                     state.counters[name + "dropped"] = double(mine.dropped);
                     if (repeats)
                         state.counters[name + "repeated"] = double(mine.repeated);
                     state.counters[name + "cores"] = mine.cores();
+                    state.counters[name + "clean_runs"] = mine.clean;
                 }
             }
             if (peerOn) {
-                const Run theirs = peer(n);
+                state.counters[name + "peer_lost"] = double(theirs.dropped);
                 state.counters[name + "peer_cores"] = theirs.cores();
-                state.counters[name + "peer_late_s"] = theirs.late;
-                peerOn = theirs.clean();
+                state.counters[name + "peer_clean_runs"] = theirs.clean;
+                peerOn = theirs.allClean();
                 peerBest = peerOn ? n : peerBest;
-                if (peerOn && mine.clean() && mine.processor > 0)
+                if (peerOn && oursOn && mine.processor > 0)
                     ratio = theirs.processor / mine.processor;
             }
         }
@@ -160,14 +225,38 @@ inline void climb(benchmark::State& state, bool repeats, int most, const std::fu
     if (ratio > 0)
         state.counters["ratio"] = ratio;
     state.SetLabel(std::string("most channels with no frame ") + (repeats ? "repeated or dropped: " : "dropped: ") +
-                   std::to_string(oursBest) + " (peer " + std::to_string(peerBest) + ") on " +
-                   std::to_string(processorsAllowed()) + " cores" + stopped);
+                   std::to_string(oursBest) + " (peer " + std::to_string(peerBest) + ") in " +
+                   std::to_string(judge.runs) + " runs a count on " + std::to_string(processorsAllowed()) +
+                   " cores" + stopped);
 }
 
 // One climb a picture: bars (`noise:0`) and the noisy one (`noise:1`).
 inline void bothPictures(benchmark::internal::Benchmark* climbs)
 {
     climbs->ArgName("noise")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+// Runs the benchmarks, taking the climb's own arguments (`--runs=<n>`, `--channels=<n>`) out of
+// the command line before Google Benchmark reads the rest.
+inline int runClimbs(int argc, char** argv)
+{
+    Judging& judge = judging();
+    int kept = 1;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strncmp(argv[a], "--runs=", 7) == 0)
+            judge.runs = std::max(1, std::atoi(argv[a] + 7));
+        else if (std::strncmp(argv[a], "--channels=", 11) == 0)
+            judge.channels = std::max(0, std::atoi(argv[a] + 11));
+        else
+            argv[kept++] = argv[a];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace realtime

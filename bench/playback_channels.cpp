@@ -8,7 +8,8 @@
 // after the play and its last, or a tick at which the card found no new frame, whichever count
 // is larger; a drop is a frame of the movie that never aired. The peer at each count is as many
 // ffmpeg programs decoding the same movie into v210, the picture the card airs, at its rate
-// (`-re`), in the same run (RealTimeChannels.h for the counters and the climb).
+// (`-re`), in the same run, a frame of theirs lost when it is done later than the card's frames
+// of memory after its time (RealTimeChannels.h for the counters, the runs and the climb).
 
 #include "base/TSYThreadPoolImpl.h"
 #include "library/TessarayDriveDB.h"
@@ -17,6 +18,9 @@
 #include "CardOutputRig.h"
 #include "PlaybackBenchSupport.h"
 #include "RealTimeChannels.h"
+#include "../tests/support/RunTool.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +107,7 @@ realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
 
 std::string ffmpegPlays(const std::string& movie)
 {
-    return "ffmpeg -nostdin -v error -re -i " + shellQuote(movie) + " -c:v v210 -f null -";
+    return "-re -i " + shellQuote(movie) + " -c:v v210 -f null -";
 }
 
 void BM_ChannelsPlayProResHq1080p5994(benchmark::State& state)
@@ -118,9 +122,19 @@ void BM_ChannelsPlayProResHq1080p5994(benchmark::State& state)
     realtime::climb(
         state, true, std::min(16, 2 * realtime::processorsAllowed()),
         [&](int count) { return play(movie, count, pool); },
-        [&](int count) { return realtime::ffmpegPrograms(count, [&](int) { return ffmpegPlays(movie); }); });
+        [&](int count) {
+            return realtime::ffmpegPrograms(count, kMovieFrames, cardrig::kCardFrames,
+                                            [&](int) { return ffmpegPlays(movie); });
+        });
 }
 
 } // namespace
 
 BENCHMARK(BM_ChannelsPlayProResHq1080p5994)->Apply(realtime::bothPictures);
+
+int main(int argc, char** argv)
+{
+    // The managers cue on their own timers, which need the event loop of the thread they live on.
+    QCoreApplication application(argc, argv);
+    return realtime::runClimbs(argc, argv);
+}

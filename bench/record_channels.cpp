@@ -7,16 +7,21 @@
 // frames where its queues are full; its drops are the frames of the take's length (by its
 // elapsed timecode) missing from its file as ffprobe counts them, or the drops it reported,
 // whichever is more. Each run counts its processor time from the load to the closed files; a
-// count whose takes would not fit in half of the free tmpfs is not tried (the label says so).
+// count whose takes would not fit in the memory the machine can spare (what it counts as
+// available, less a margin for the rest of the machine) or in the free tmpfs is not tried (the
+// label says so): tmpfs is as large as the machine's memory, not as what is free of it.
 // The peer at each count is as many ffmpeg programs encoding the same pictures at their rate
 // (`-re`) with prores_ks (HQ) into QuickTime movies on the same tmpfs, with the same sound, in
-// the same run (RealTimeChannels.h for the counters and the climb).
+// the same run, a frame of theirs lost when it is done later than the frames our encoder's queue
+// holds after its time (RealTimeChannels.h for the counters, the runs and the climb).
 
 #include "RealTimeChannels.h"
+#include "../tests/support/RunTool.h"
 
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "capture/CaptureMgrImpl.h"
+#include "capture/TessarayEncodeMgr.h"
 #include "encode/ProResGlue.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "input/SignalGeneratorEngine.h"
@@ -53,6 +58,8 @@ constexpr int kHeight = 1080;
 constexpr int kNoisyPictures = 30;
 // ProRes HQ at 1080p59.94 aims at about 0.92 MB a frame.
 constexpr uint64_t kFrameBytes = 1'200'000;
+// Memory left to the rest of the machine while the takes fill tmpfs.
+constexpr uint64_t kMemoryMargin = uint64_t(2) << 30;
 
 std::string benchFolder()
 {
@@ -222,6 +229,38 @@ realtime::Run record(const Pictures& pictures, int count, const std::string& fol
     return run;
 }
 
+// The bytes the kernel counts as available for new work without swapping; 0 when unknown.
+uint64_t availableMemory()
+{
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    std::string unit;
+    while (info >> key >> kib >> unit)
+        if (key == "MemAvailable:")
+            return kib * 1024;
+    return 0;
+}
+
+// Whether `count` takes of `takeBytes` each fit in the memory the machine can spare and in the
+// free tmpfs.
+bool takesFit(const std::string& folder, int count, uint64_t takeBytes)
+{
+    struct statvfs space{};
+    const uint64_t available = availableMemory();
+    const uint64_t takes = uint64_t(count) * takeBytes;
+    return statvfs(folder.c_str(), &space) == 0 && takes <= uint64_t(space.f_bavail) * space.f_frsize &&
+           available > kMemoryMargin && takes <= available - kMemoryMargin;
+}
+
+// A run not made: its takes would not fit.
+realtime::Run notFitting()
+{
+    realtime::Run run;
+    run.failure = "the takes would not fit in the memory the machine can spare";
+    return run;
+}
+
 std::string peerMovie(const std::string& folder, int program)
 {
     return folder + "/peer" + std::to_string(program) + ".mov";
@@ -229,28 +268,24 @@ std::string peerMovie(const std::string& folder, int program)
 
 std::string ffmpegRecords(const Pictures& pictures, const std::string& folder, int program)
 {
-    return "ffmpeg -nostdin -v error -y -re -stream_loop -1 -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " +
+    return "-y -re -stream_loop -1 -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " +
            shellQuote(pictures.file) + " -re -f lavfi -i sine=f=1000:r=48000:d=" +
            std::to_string(realtime::kSeconds + 1) + " -frames:v " + std::to_string(realtime::kFrames) +
            " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -ac 2 -c:a pcm_s24le " +
            shellQuote(peerMovie(folder, program));
 }
 
-realtime::Run peerRecords(const Pictures& pictures, const std::string& folder, int count)
+// The peer's takes are as large as ours: `takeBytes`.
+realtime::Run peerRecords(const Pictures& pictures, const std::string& folder, int count, uint64_t takeBytes)
 {
+    if (!takesFit(folder, count, takeBytes))
+        return notFitting();
     const realtime::Run run =
-        realtime::ffmpegPrograms(count, [&](int p) { return ffmpegRecords(pictures, folder, p); });
+        realtime::ffmpegPrograms(count, realtime::kFrames, int64_t(TessarayEncodeMgr::kQueueLimit),
+                                 [&](int p) { return ffmpegRecords(pictures, folder, p); });
     for (int p = 0; p < count; ++p)
         std::filesystem::remove(peerMovie(folder, p));
     return run;
-}
-
-// Whether `count` takes of `takeBytes` each fit in half of the free tmpfs.
-bool takesFit(const std::string& folder, int count, uint64_t takeBytes)
-{
-    struct statvfs space{};
-    return statvfs(folder.c_str(), &space) == 0 &&
-           uint64_t(count) * takeBytes <= uint64_t(space.f_bavail) * space.f_frsize / 2;
 }
 
 void BM_ChannelsRecordProResHq1080p5994(benchmark::State& state)
@@ -269,17 +304,19 @@ void BM_ChannelsRecordProResHq1080p5994(benchmark::State& state)
     realtime::climb(
         state, false, std::min(16, 2 * realtime::processorsAllowed()),
         [&](int count) {
-            if (!takesFit(folder, count, takeBytes)) {
-                realtime::Run full;
-                full.failure = "the takes would not fit in half of the free tmpfs";
-                return full;
-            }
+            if (!takesFit(folder, count, takeBytes))
+                return notFitting();
             return record(pictures, count, folder, input, takeBytes);
         },
-        [&](int count) { return peerRecords(pictures, folder, count); });
+        [&](int count) { return peerRecords(pictures, folder, count, takeBytes); });
     std::filesystem::remove_all(folder);
 }
 
 } // namespace
 
 BENCHMARK(BM_ChannelsRecordProResHq1080p5994)->Apply(realtime::bothPictures);
+
+int main(int argc, char** argv)
+{
+    return realtime::runClimbs(argc, argv);
+}

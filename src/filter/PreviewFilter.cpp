@@ -4,12 +4,13 @@
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "filter/MakeImageFromFrame.h"
 #include "utils/FrameGeometry.h"
 #include "video/ConvertFrame.h"
 #include "videoio/TessarayPreviewHandler.h"
 
-#include <mutex>
+#include <QImage>
+#include <QSize>
+#include <QString>
 
 namespace {
 
@@ -96,10 +97,7 @@ bool PreviewFilter::push(std::shared_ptr<TessarayFrame> frame)
     const uint64_t needed = uint64_t(std::max(getPitch(m_pixelFormat, m_width), 0)) * uint64_t(std::max(m_height, 0));
     if (shown->size() < needed)
         return true;
-    QImage thumbnail =
-        makeImageFromFrame(shown->data(), m_pixelFormat, m_width, m_height, m_thumbnailWidth, m_thumbnailHeight);
-    std::lock_guard hold(m_thumbnailLock);
-    m_lastThumbnail = std::move(thumbnail);
+    m_thumbnailMaker.make(shown, m_pixelFormat, m_width, m_height, QSize(m_thumbnailWidth, m_thumbnailHeight));
     return true;
 }
 
@@ -132,14 +130,12 @@ PreviewFilter::previewPicture(const std::shared_ptr<TessarayVideoFrameBuffer>& p
 
 bool PreviewFilter::saveThumbnail(const std::string& path)
 {
-    std::lock_guard hold(m_thumbnailLock);
-    if (m_lastThumbnail.isNull())
-        return false;
-    return m_lastThumbnail.save(QString::fromStdString(path), "PNG", 9);
+    const QImage thumbnail = m_thumbnailMaker.latest();
+    return !thumbnail.isNull() && thumbnail.save(QString::fromStdString(path), "PNG", 9);
 }
 
 bool PreviewFilter::saveThumbnail(QIODevice* device)
 {
-    std::lock_guard hold(m_thumbnailLock);
-    return device && !m_lastThumbnail.isNull() && m_lastThumbnail.save(device, "PNG", 9);
+    const QImage thumbnail = m_thumbnailMaker.latest();
+    return device && !thumbnail.isNull() && thumbnail.save(device, "PNG", 9);
 }

@@ -1,14 +1,13 @@
 #pragma once
 // The sink that shows a graph's pictures live: each frame's picture goes to a preview handler,
 // converted to the preview's size when it differs, and every few frames a small thumbnail of it
-// is kept, which the output manager can save as a PNG file. The frame itself is never changed:
-// the card outputs may still be playing it.
+// is kept, which the output manager can save as a PNG file. The thumbnails are made, and saved,
+// away from the thread that delivers the frames (ThumbnailMaker.h). The frame itself is never
+// changed: the card outputs may still be playing it.
 
-#include "base/TessarayCritSec.h"
 #include "filter/TessaraySinkFilter.h"
+#include "filter/ThumbnailMaker.h"
 #include "utils/MediaCodes.h"
-
-#include <QImage>
 
 class QIODevice;
 class TessarayMediaAllocator;
@@ -58,7 +57,8 @@ public:
     // Whatever the state: shows the picture, makes a thumbnail when one is due; always true.
     bool push(std::shared_ptr<TessarayFrame> frame) override;
 
-    // The last thumbnail as a PNG file; false while there is none or the write fails.
+    // The thumbnail of the last thumbnail frame pushed before the call as a PNG file; false while
+    // there is none or the write fails.
     bool saveThumbnail(const std::string& path);
     // The same, written to `device`.
     bool saveThumbnail(QIODevice* device);
@@ -69,16 +69,15 @@ private:
     std::shared_ptr<TessarayVideoFrameBuffer> previewPicture(const std::shared_ptr<TessarayVideoFrameBuffer>& picture);
 
     std::shared_ptr<TessarayPreviewHandler> m_handler;
-    TessarayCritSec m_thumbnailLock;
     TessarayPixelFormat_t m_pixelFormat = -1;
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_thumbnails = false;
     int32_t m_thumbnailWidth = 0;
     int32_t m_thumbnailHeight = 0;
-    QImage m_lastThumbnail;
     int32_t m_thumbnailInterval = 1;
     uint64_t m_frameCount = 0; // frames with a picture since construction
     std::shared_ptr<TessarayMediaAllocator> m_allocator;
     bool m_resizeFailing = false; // logged once a run of failures
+    ThumbnailMaker m_thumbnailMaker;
 };

@@ -12,13 +12,15 @@
 #include "buffers/BlackFrames.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "filter/MakeImageFromFrame.h"
+#include "filter/ThumbnailMaker.h"
 #include "filter/TessarayAudioInputMonitor.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
 #include "video/ConvertFrame.h"
 #include "videoio/TessarayPreviewHandler.h"
+
+#include <QSize>
 
 #include <cstring>
 #include <mutex>
@@ -216,12 +218,9 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
     }
     if (preview && picture)
         preview->preview(picture);
-    if (picture && picture->data() && m_frameCount % uint32_t(m_thumbnailDivider) == 0) {
-        QImage thumbnail = makeImageFromFrame(picture->data(), m_settings.pixelFormat, m_previewWidth,
-                                              m_previewHeight, kThumbnailWidth, kThumbnailHeight);
-        std::lock_guard hold(m_settingsLock);
-        m_thumbnail = std::move(thumbnail);
-    }
+    if (picture && picture->data() && m_frameCount % uint32_t(m_thumbnailDivider) == 0)
+        m_thumbnailMaker.make(picture, m_settings.pixelFormat, m_previewWidth, m_previewHeight,
+                              QSize(kThumbnailWidth, kThumbnailHeight));
     // In 4K split mode a primary that plays no 4K gets the down-scaled pictures, as it is opened
     // for them.
     if (m_primaryOpen && !m_previewOnly && (!m_split4K || !m_primary->is4K()) && !sendToOutput(m_primary, copy))

@@ -279,8 +279,9 @@ void TessarayOutputMgrImplOld::flush(TessarayPlayerHandle handle)
 
 bool TessarayOutputMgrImplOld::saveThumbnail(QIODevice* device)
 {
-    std::lock_guard hold(m_settingsLock);
-    return device && !m_thumbnail.isNull() && m_thumbnail.save(device, "PNG", 9);
+    // Encoded and written holding no lock the output thread takes.
+    const QImage thumbnail = m_thumbnailMaker.latest();
+    return device && !thumbnail.isNull() && thumbnail.save(device, "PNG", 9);
 }
 
 void TessarayOutputMgrImplOld::frameSync()

@@ -22,6 +22,7 @@
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
 #include "buffers/TessarayFrame.h"
+#include "filter/ThumbnailMaker.h"
 #include "settings/CharacterOutputSettings.h"
 
 #include <QImage>
@@ -164,7 +165,6 @@ private:
     CharacterOutputSettings m_pendingCharOut;
     bool m_lutEnabled = false;
     std::string m_lutFile;
-    QImage m_thumbnail;
     std::shared_ptr<TessarayPreviewHandler> m_previewHandler;
     bool m_audioMonitorEnabled = false;
     TessarayChannelPair m_audioMonitorPair;
@@ -201,4 +201,6 @@ private:
     std::atomic<uint64_t> m_pendingSyncs{0};
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<uint64_t> m_prepared{0};
+    // Destroyed first: its thread ends before anything a picture it holds may need.
+    ThumbnailMaker m_thumbnailMaker;
 };

@@ -175,6 +175,7 @@ public:
     }
 
     TessarayPlaybackMgr& manager() { return m_manager; }
+    TessarayOutputMgr& outputs() { return *m_outputs; }
     std::vector<Aired> aired() { return m_aired->frames(); }
     // Frames pushed that the output manager did not put out.
     uint64_t dropped() const
