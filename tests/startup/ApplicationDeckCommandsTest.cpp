@@ -3,7 +3,8 @@
 // the first channel's serial line (a pseudo-terminal) and over loopback TCP, and each VDCP
 // command over TCP, on the record page and on the play page. It checks every answer's form and
 // what the commands do: the status bits, the timecode, the clip list, the takes named by their
-// IDs and found by them, and the frame the card's output airs after a cue.
+// IDs and found by them, the frame the card's output airs after a cue, and the serial line and
+// the card still at work once AMP has switched the channel to another project.
 
 #include "../support/TempFolder.h"
 #include "helpers/PeerRun.h"

@@ -4,7 +4,7 @@ channel's serial line, AMP and VDCP over loopback TCP, on its record page and
 on its play page; written from the protocols' tables alone. It checks each
 answer's form and, where the command does something a controller can see
 (the status bits, the timecode, the clip list, the frame the card airs, a
-take named by its ID), that it did it.
+take named by its ID, the channel's project), that it did it.
 
     python3 every_command.py --probe <tsy_application_probe> --folder <empty folder>
 
@@ -35,6 +35,10 @@ from transports import AmpConnection, SerialLine, TcpConnection
 AMP_TAKE = "AMPREC1"
 VDCP_TAKE = "VDCPREC1"
 UNKNOWN_CLIP = "NO-SUCH-CLIP"
+# The project a copy of the channel's settings is sent as, and the size of the pieces it
+# travels in.
+OTHER_PROJECT = "PEER-OTHER"
+PROJECT_PIECE = 4000
 # Deck frames a take runs before it is stopped, and how far into it the cues go.
 TAKE_FRAMES = 40
 CUE_OFFSET = 10
@@ -321,15 +325,56 @@ def check_project_commands(run: Run, check, page: str, decks):
     """The channel's project by name: assigned again (no change), its settings fetched in
     pieces; a configuration XML the deck does not keep is not taken."""
     for deck in decks:
-        reply = run.answer(check, deck, 0xA03A, NO_DATA, headed(bytes([0x8A, 0x3A])), page)
-        project = reply[4:4 + int.from_bytes(reply[2:4], "big")].decode("latin-1")
-        check(f"{page}, {deck.where}: the channel has a project", bool(project), f"got {reply.hex(' ')}")
+        project = assigned_project(run, check, page, deck)
         run.answer(check, deck, 0xA03B, name_field(project), is_ack, page)
-        reply = run.answer(check, deck, 0xAA36, name_field(project), headed(bytes([0x8A, 0x36])), page)
-        while reply[:3] in (bytes([0x8A, 0x36, 0x01]), bytes([0x8A, 0x38, 0x00]), bytes([0x8A, 0x38, 0x01])):
-            reply = run.answer(check, deck, 0xAA38, name_field(project), headed(bytes([0x8A, 0x38])), page)
-        check(f"{page}, {deck.where}: the project's settings end with the last piece", reply[2:3] == b"\x02", f"ends {reply[:3].hex(' ')}")
+        project_settings(run, check, page, deck, project)
         run.answer(check, deck, 0xAA32, name_field("<config/>"), is_nak, page)
+
+
+def assigned_project(run: Run, check, page: str, deck) -> str:
+    reply = run.answer(check, deck, 0xA03A, NO_DATA, headed(bytes([0x8A, 0x3A])), page)
+    project = reply[4:4 + int.from_bytes(reply[2:4], "big")].decode("latin-1")
+    check(f"{page}, {deck.where}: the channel has a project", bool(project), f"got {reply.hex(' ')}")
+    return project
+
+
+def project_settings(run: Run, check, page: str, deck, project: str) -> bytes:
+    reply = run.answer(check, deck, 0xAA36, name_field(project), headed(bytes([0x8A, 0x36])), page)
+    settings = clip_commands.reply_strings(reply[3:])[0]
+    while reply[:3] in (bytes([0x8A, 0x36, 0x01]), bytes([0x8A, 0x38, 0x00]), bytes([0x8A, 0x38, 0x01])):
+        reply = run.answer(check, deck, 0xAA38, name_field(project), headed(bytes([0x8A, 0x38])), page)
+        settings += clip_commands.reply_strings(reply[3:])[0]
+    check(f"{page}, {deck.where}: the project's settings end with the last piece", reply[2:3] == b"\x02", f"ends {reply[:3].hex(' ')}")
+    return settings
+
+
+def assign_project(run: Run, check, page: str, deck, project: str):
+    run.answer(check, deck, 0xA03B, name_field(project), is_ack, page)
+    run.watch_value(lambda: deck.send(0xA03A)[4:] == project.encode(), f"the channel to take project {project}")
+    check(f"{page}, {deck.where}: SET ASSIGNED PROJECT switches the channel to {project}", True)
+
+
+def check_project_switch(run: Run, check, page: str, in_the_other: Callable[[], None]):
+    """Switches the channel over AMP to a copy of its project under another name, sent in
+    pieces, and back. The serial role is a project's setting: the copy keeps it, so that
+    in_the_other() finds the serial line carrying out its commands in the other project;
+    and the card keeps airing."""
+    amp = AmpDeck(run.amp_port)
+    try:
+        project = assigned_project(run, check, page, amp)
+        settings = project_settings(run, check, page, amp, project)
+        pieces = [settings[at:at + PROJECT_PIECE] for at in range(0, len(settings), PROJECT_PIECE)]
+        for index, piece in enumerate(pieces):
+            flags = (0x01 if index == 0 else 0) | (0x02 if index == len(pieces) - 1 else 0)
+            data = bytes([flags]) + name_field(OTHER_PROJECT) + clip_commands.u16(len(piece)) + piece
+            run.answer(check, amp, 0xAA37, data, is_ack, page)
+        assign_project(run, check, page, amp, OTHER_PROJECT)
+        in_the_other()
+        run.aired_after_settling()
+        check(f"{page}: the card keeps airing in the other project", True)
+        assign_project(run, check, page, amp, project)
+    finally:
+        amp.close()
 
 
 def check_points(run: Run, page: str):
@@ -495,13 +540,18 @@ def check_play_page(run: Run, start: Timecode):
         finally:
             amp.close()
         page = "play page"
-        run.answer(check, deck, 0x2001, NO_DATA, is_ack, page)
-        _, before = run.watch_status(lambda status, _: bit(status, DATA1_PLAY), "PLAY in DATA-1")
-        run.watch_status(lambda status, tc: tc != before, "the timecode to move while playing")
-        check("PLAY plays: DATA-1 PLAY and a moving timecode", True)
-        run.answer(check, deck, 0x2000, NO_DATA, is_ack, page)
-        run.watch_status(lambda status, _: bit(status, DATA1_STOP) and not bit(status, DATA1_PLAY), "STOP in DATA-1")
-        check("STOP stops", True)
+        # PLAY plays and STOP stops on the serial line.
+        def play_and_stop(where: str):
+            run.answer(check, deck, 0x2001, NO_DATA, is_ack, where)
+            _, before = run.watch_status(lambda status, _: bit(status, DATA1_PLAY), f"PLAY in DATA-1 ({where})")
+            run.watch_status(lambda status, tc: tc != before, f"the timecode to move while playing ({where})")
+            check(f"{where}: PLAY plays: DATA-1 PLAY and a moving timecode", True)
+            run.answer(check, deck, 0x2000, NO_DATA, is_ack, where)
+            run.watch_status(lambda status, _: bit(status, DATA1_STOP) and not bit(status, DATA1_PLAY), f"STOP in DATA-1 ({where})")
+            check(f"{where}: STOP stops", True)
+
+        play_and_stop(page)
+        check_project_switch(run, check, page, lambda: play_and_stop(f"{page}, other project"))
         target = deck_timecode.later(start, CUE_OFFSET, run.rate)
         run.answer(check, deck, 0x2431, deck_timecode.encode(target), is_ack, page)
         cue_and_see(run, check, target, f"CUE UP WITH DATA {target}")
