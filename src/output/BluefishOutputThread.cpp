@@ -21,7 +21,9 @@
 #include "videoio/BluefishRP188.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace bluefish444::threads {
 
@@ -36,6 +38,32 @@ constexpr uint32_t kEmbeddedSampleBytes = 3;
 constexpr uint32_t kEmbeddedAudioOn = 125;
 constexpr uint32_t kHancEmbedAllGroups = 61;
 constexpr uint64_t kMaxQueuedFrames = 5;
+
+} // namespace
+
+struct OutputThreadExit {
+    std::mutex mutex;
+    std::condition_variable told;
+    bool begun = false;
+    bool exited = false;
+};
+
+namespace {
+
+// Held in the output thread's own storage, which goes as the thread exits, after Qt's end of the
+// thread: QThread::wait orders that end under a lock inside Qt that the thread checker cannot
+// see, so the thread object goes only once this has told the exit.
+struct ThreadExitTeller {
+    std::shared_ptr<OutputThreadExit> exit;
+    ~ThreadExitTeller()
+    {
+        if (!exit)
+            return;
+        std::lock_guard hold(exit->mutex);
+        exit->exited = true;
+        exit->told.notify_all();
+    }
+};
 
 } // namespace
 
@@ -66,7 +94,17 @@ void OutputThread::startThread()
     // Set before the thread starts: a stop that comes before the thread's first step must not
     // be undone by it.
     setRunningFlag(true);
+    m_threadExit = std::make_shared<OutputThreadExit>();
     start(QThread::InheritPriority);
+}
+
+void OutputThread::awaitThreadExit()
+{
+    if (!m_threadExit)
+        return;
+    std::unique_lock hold(m_threadExit->mutex);
+    // A thread that could not be created never begins its run.
+    m_threadExit->told.wait(hold, [&] { return !m_threadExit->begun || m_threadExit->exited; });
 }
 
 void OutputThread::stopThread()
@@ -74,11 +112,13 @@ void OutputThread::stopThread()
     if (!isRunning()) {
         // A thread whose loop has ended may still be finishing: the object goes only after it.
         wait();
+        awaitThreadExit();
         return;
     }
     TSY_LOG("BluefishOutputThread[%d:%d]: OutputThread::stopThread()", cardIndex(), int(channelIndex()));
     setRunningFlag(false);
     wait();
+    awaitThreadExit();
     TSY_LOG("BluefishOutputThread[%d:%d]: OutputThread has been stopped", cardIndex(), int(channelIndex()));
 }
 
@@ -93,6 +133,12 @@ uint8_t* OutputThread::workingBlock(BlockPtr& block, size_t& held, size_t bytes)
 
 void OutputThread::run()
 {
+    thread_local ThreadExitTeller teller;
+    teller.exit = m_threadExit;
+    {
+        std::lock_guard hold(m_threadExit->mutex);
+        m_threadExit->begun = true;
+    }
     const int32_t card = cardIndex(), channel = int32_t(channelIndex());
     m_isSD = isSDResolution(m_settings.resolution);
     if (!initialise()) {

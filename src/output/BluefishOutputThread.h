@@ -28,6 +28,8 @@ class TessarayVideoFrameBuffer;
 
 namespace bluefish444::threads {
 
+struct OutputThreadExit;
+
 // It carries the routing id and routable flag of the streamer that runs it.
 class OutputThread final : public BaseBluefishThread, public TessarayRoutable {
     Q_OBJECT
@@ -71,6 +73,7 @@ private:
     void transferVanc(const TessarayVideoFrameBuffer& video, uint32_t slot);
     void dropBacklog();
     uint8_t* workingBlock(BlockPtr& block, size_t& held, size_t bytes);
+    void awaitThreadExit();
 
     TessarayOutputStreamerSettings m_settings;
     TessarayFrameQueue* m_frameQueue;
@@ -90,6 +93,9 @@ private:
     std::unique_ptr<HancStreamRecord> m_hancRecord;
     // What the last presented frame says of itself, until the interrupt that airs it.
     std::optional<TessarayFrame> m_presented;
+    // Whether the thread of the latest start has begun its run and has exited, told from the
+    // thread's own storage, which goes after Qt last touches this object.
+    std::shared_ptr<OutputThreadExit> m_threadExit;
     BlockPtr m_pcmBuffer, m_hancBuffer, m_vancBuffer, m_fieldBuffer, m_scaleBuffer, m_convertBuffer;
     size_t m_vancHeld = 0, m_fieldHeld = 0, m_scaleHeld = 0, m_convertHeld = 0;
 };
