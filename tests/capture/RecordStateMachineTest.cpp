@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -175,7 +176,8 @@ TEST(RecordStateMachine, AManualSegmentBreakStartsNewFilesAtTheFrameThatCarriesI
 // the take in its file, one that names the file closes it and goes on in the named one.
 TEST(RecordStateMachine, ABreakInATakeWithoutSegmentsGoesOnInAFileOnlyWhenItNamesIt)
 {
-    FakeCaptureSystem system;
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
     ChannelRig channel;
     ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
     int breaks = 0;
@@ -196,6 +198,10 @@ TEST(RecordStateMachine, ABreakInATakeWithoutSegmentsGoesOnInAFileOnlyWhenItName
     EXPECT_EQ(channel.started(), 1) << "the take starts once";
     EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 5);
     EXPECT_EQ(framesInFile(channel.folder() / "second.avi"), 3);
+    std::map<std::string, int64_t> rows; // each file's row, with its frames
+    for (const auto& [id, take] : database.saved())
+        rows[take.name] = take.durationFrames;
+    EXPECT_EQ(rows, (std::map<std::string, int64_t>{{"take.avi", 5}, {"second.avi", 3}}));
 }
 
 TEST(RecordStateMachine, AnEditListWithPrerollRecordsEachSegmentFromItsInToItsOutPoint)
