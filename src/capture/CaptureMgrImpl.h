@@ -301,6 +301,7 @@ private:
     void beginEdlRecord(const std::shared_ptr<TessarayEditList>& list, bool pauseAtEnd,
                         const TessarayTimecodeValue& preroll);
     void recordWithSegments();
+    bool namesNextFiles(const RecOverrides* overrides);
     bool startsSegment();
     void loadSegmentSettings();
     void resetSegmentSettings();

@@ -296,6 +296,13 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
             beginStop();
             return Dispatch::Processed;
         case AsyncEventType::SEGBREAK:
+            if (!namesNextFiles(event.overrides.get())) {
+                // The next files would take the names of those being written and end the take.
+                TSY_LOG("%s segment break refused: the next files would have no names of their own, the take "
+                        "goes on in its files",
+                        m_logPrefix.c_str());
+                return Dispatch::ProcessedAndStep;
+            }
             m_segmentBreakRequested = true;
             if (event.overrides && event.overrides->hasContent())
                 m_pendingOverrides = event.overrides; // the new segment is named by them

@@ -222,9 +222,27 @@ bool MgrImpl::startsSegment()
     }
 }
 
+// Whether a segment break can open files of its own: a take without segment numbers needs a new
+// name for every file, and one written into an existing file has no next file to open.
+bool MgrImpl::namesNextFiles(const RecOverrides* overrides)
+{
+    if (m_segmentMode != 0)
+        return true; // segment numbers tell the files apart
+    if (m_insertParams.insertMode || m_seekModeRecording || !overrides)
+        return false;
+    for (const auto& slot : encoderSlots()) {
+        if (slot->isEnabled() && !overrides->namesFile(int(slot->index())))
+            return false;
+    }
+    return true;
+}
+
 void MgrImpl::recordWithSegments()
 {
-    if (m_segmentsStarted == 0 && !m_currentFrame->videoBuffer())
+    // A take without segment numbers counts no segment at its start: its recorded frames tell
+    // that its files are open, so that a break there closes them instead of starting the take again.
+    const bool takeOpen = m_segmentsStarted > 0 || m_recordedFrames > 0;
+    if (!takeOpen && !m_currentFrame->videoBuffer())
         return; // a take starts at a frame with a picture: the next frame tries again
     const bool starts = startsSegment();
     if (m_state.load() == CaptureState::STOP_WAIT)
@@ -234,7 +252,7 @@ void MgrImpl::recordWithSegments()
             m_nextSegmentFrame = -1;
         m_currentFrame->segmentNumber = m_segmentsStarted;
         m_currentFrame->maxSegments = m_segmentLimit;
-        if (m_segmentsStarted == 0) {
+        if (!takeOpen) {
             startRecordingAtFrame();
         } else {
             m_currentFrame->job = RecordThreadEvent::SEG_BREAK;

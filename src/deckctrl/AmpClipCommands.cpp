@@ -544,7 +544,6 @@ ControlReply execCommand(ControlCall& c)
         TSY_LOG("Amp cmd handler: [%s] %s - command not implemented", "EXEC_CMD", text.c_str());
         return ControlReply::Nak;
     }
-    TessarayAmpCmdHandler::appendAck(c.reply);
     std::vector<std::string> fields(3);
     const size_t space = text.find(' ');
     if (space != std::string::npos) {
@@ -562,8 +561,9 @@ ControlReply execCommand(ControlCall& c)
     const std::string tapeId =
         tapeField.rfind("tapeid=", 0) == 0 ? tapeField.substr(tapeField.find('=') + 1) : std::string();
     TSY_LOG("Amp cmd handler: [%s] %s", "EXEC_CMD", text.c_str());
-    c.device.segmentBreak(fields[0], fields[1], tapeId);
-    return ControlReply::Written;
+    if (c.device.segmentBreak(fields[0], fields[1], tapeId) != 0)
+        return ControlReply::Nak; // the device logged why
+    return ControlReply::Ack;
 }
 
 ControlReply exactText(ControlCall& c, int32_t (TessarayAmpDevice::*use)(const std::string&), const char* failure)

@@ -4,15 +4,17 @@
 // The deck reads and acts only through this face, on the GUI thread; DeckChannelImpl puts it
 // over a ChannelUIManager.
 
+#include "capture/RecOverrides.h"
 #include "utils/TessarayTimecode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QIODevice;
 class TessarayPlaylist;
-struct RecOverrides;
 struct TYDbTakeInfo;
 
 class DeckChannel {
@@ -40,6 +42,24 @@ public:
         TessarayTimecode clipCurrent;
     };
 
+    // What tells the files of a take's segments apart.
+    struct SegmentNaming {
+        bool intoExistingFile = false; // insert or seek-in-file: the take has no next file
+        // A segment break numbers the next files; without numbers only new names tell them from
+        // those of the take's first segment.
+        bool numbered = false;
+        std::vector<int> encoders; // the indexes of the encoders that write the take's files
+
+        // Whether a segment break with `overrides` would open files of its own.
+        bool breakOpensFiles(const RecOverrides& overrides) const
+        {
+            if (intoExistingFile)
+                return false;
+            return numbered || std::all_of(encoders.begin(), encoders.end(),
+                                           [&](int index) { return overrides.namesFile(index); });
+        }
+    };
+
     // The record side's state; `present` false on a channel without one.
     struct CaptureFacts {
         bool present = false;
@@ -62,6 +82,7 @@ public:
         uint32_t armedTracks = 0;
         // The operator keeps the deck from arming the insert's tracks.
         bool trackArmDisabled = false;
+        SegmentNaming segmentNaming;
     };
 
     virtual ~DeckChannel() = default;

@@ -69,6 +69,7 @@ public:
         facts.seekInFile = capture->isSeekInFileMode();
         facts.recordPaused = capture->isRecPaused();
         facts.pauseMode = capture->isPauseMode();
+        facts.segmentNaming = {facts.insert || facts.seekInFile, capture->numbersSegments(), capture->enabledEncoders()};
         if (TessarayCaptureMgr* engine = capture->engine()) {
             facts.loaded = engine->isLoaded();
             facts.recording = engine->isRecording() || engine->isWaitingNextSegment();

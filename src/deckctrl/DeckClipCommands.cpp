@@ -87,7 +87,20 @@ int32_t TessarayCtrlDevice::setTapeId(const std::string& tapeId)
 int32_t TessarayCtrlDevice::segmentBreak(const std::string& masterName, const std::string& proxyName,
                                          const std::string& tapeId)
 {
-    return queue(textCmd(SEGMENT_BREAK, masterName, proxyName, tapeId));
+    AmpDeviceCmd cmd = textCmd(SEGMENT_BREAK, masterName, proxyName, tapeId);
+    {
+        // A break whose next files would take the names of those being written is refused by
+        // the record side: the controller is told here, and the take goes on in its files.
+        std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        if (m_transportState.known && m_transportState.recording &&
+            !m_transportState.segmentNaming.breakOpensFiles(segmentBreakOverrides(cmd))) {
+            TSY_LOG("AmpDevice[%d]: segment break refused: the take has no segment numbers and the command "
+                    "names no new file for each encoder",
+                    m_channel->number());
+            return AmpDeviceCmd::kWrongState;
+        }
+    }
+    return queue(std::move(cmd));
 }
 
 // The controller is answered once the interface has begun the restart, so that its
@@ -156,18 +169,22 @@ void TessarayCtrlDevice::cmdSegmentBreak(AmpDeviceCmd& cmd)
         cmd.result = AmpDeviceCmd::kWrongState;
         return;
     }
-    if (!cmd.has(AmpDeviceCmd::kText1)) {
+    if (!cmd.has(AmpDeviceCmd::kText1))
         m_channel->segmentBreak();
-        return;
-    }
+    else
+        m_channel->segmentBreakWithOverrides(segmentBreakOverrides(cmd));
+}
+
+RecOverrides TessarayCtrlDevice::segmentBreakOverrides(const AmpDeviceCmd& cmd)
+{
     RecOverrides overrides;
-    if (!cmd.text1.empty())
+    if (cmd.has(AmpDeviceCmd::kText1) && !cmd.text1.empty())
         overrides.entries[0] = cmd.text1;
     if (cmd.has(AmpDeviceCmd::kText2) && !cmd.text2.empty())
         overrides.entries[1] = cmd.text2;
     if (cmd.has(AmpDeviceCmd::kText3))
         overrides.tapeName = cmd.text3;
-    m_channel->segmentBreakWithOverrides(overrides);
+    return overrides;
 }
 
 // Only a project the clip database holds can be assigned: adding one is the interface's.

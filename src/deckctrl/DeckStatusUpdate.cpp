@@ -116,7 +116,10 @@ void TessarayCtrlDevice::updatePlaybackStatus()
     m_status.setBits(1, kRecord, false);
     m_status.setBits(14, 0x03, false);
     const DeckChannel::PlaybackFacts engine = m_channel->playback();
-    m_transportState = {true, DeckChannel::Page::Playback, engine.loaded};
+    m_transportState = TransportState();
+    m_transportState.known = true;
+    m_transportState.page = DeckChannel::Page::Playback;
+    m_transportState.playbackLoaded = engine.loaded;
     if (!engine.loaded) {
         m_currentClipName.clear();
         m_currentTimecode.value() = TessarayTimecodeValue{};
@@ -185,8 +188,14 @@ void TessarayCtrlDevice::recordWhenStreaming(const DeckChannel::CaptureFacts& ca
 void TessarayCtrlDevice::updateCaptureStatus()
 {
     const DeckChannel::CaptureFacts capture = m_channel->capture();
-    m_transportState = {true, DeckChannel::Page::Capture, false, capture.loaded, capture.insert || capture.seekInFile,
-                        capture.recording};
+    m_transportState = {.known = true,
+                        .page = DeckChannel::Page::Capture,
+                        .captureLoaded = capture.loaded,
+                        .recordSidePlayback = capture.insert || capture.seekInFile,
+                        .recording = capture.recording,
+                        .segmentNaming = capture.segmentNaming,
+                        .recordBreakRefused = capture.recording && m_recordOverrides.hasContent() &&
+                                              !capture.segmentNaming.breakOpensFiles(m_recordOverrides)};
     m_currentTimecode = capture.current;
     if (capture.loaded)
         m_currentClipName = capture.fileName;
@@ -245,7 +254,8 @@ void TessarayCtrlDevice::updateCaptureStatus()
 
 void TessarayCtrlDevice::updateOtherStatus()
 {
-    m_transportState = {true, DeckChannel::Page::Other};
+    m_transportState = TransportState();
+    m_transportState.known = true;
     m_currentTimecode.value() = TessarayTimecodeValue{};
     m_status.setBits(1, kPlay | kRecord | kStop, false);
     m_status.setBits(1, kEject, true);

@@ -4,7 +4,7 @@
 // and seek-in-file modes moves (the record engine here has no run control of its own), and
 // nothing moves while it records; on any other page. A preroll needs an IN point to roll back
 // from; an auto edit needs the record page, both points and no recording; a record pause needs
-// a recording.
+// a recording; a record while recording, new files for its segment.
 
 #include "deckctrl/TessarayCtrlDevice.h"
 
@@ -45,6 +45,7 @@ constexpr TransportCommand kTransportCommands[] = {
 constexpr TransportCommand kEditCommands[] = {
     {AUTO_EDIT, "AUTO EDIT"},
     {PAUSE_RECORD, "PAUSE RECORD"},
+    {RECORD, "RECORD"},
 };
 
 const char* nameIn(std::span<const TransportCommand> commands, int id)
@@ -95,6 +96,11 @@ const char* TessarayCtrlDevice::transportRefusal(const AmpDeviceCmd& cmd)
             return "the IN and OUT points are not both set";
         return state.recording ? kWhyRecording : nullptr;
     }
+    // RECORD while recording breaks the take with the names waiting (each starts new files).
+    if (cmd.id == RECORD)
+        return state.page == Page::Capture && state.recordBreakRefused
+                   ? "the take has no segment numbers and the names waiting name no new file for each encoder"
+                   : nullptr;
     if (cmd.id == PAUSE_RECORD)
         return state.page == Page::Capture && state.recording ? nullptr : "nothing is recording";
     if (cmd.id == PREROLL && !inSet)

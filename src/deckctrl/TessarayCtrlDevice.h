@@ -212,6 +212,7 @@ private:
     void cmdSetRecordNames(const AmpDeviceCmd& cmd);
     void cmdLoadClip(AmpDeviceCmd& cmd);
     void cmdSegmentBreak(AmpDeviceCmd& cmd);
+    static RecOverrides segmentBreakOverrides(const AmpDeviceCmd& cmd);
     void cmdSetAssignedProject(const AmpDeviceCmd& cmd);
     void cmdSetProjectConfig(AmpDeviceCmd& cmd);
     void cmdRestart(AmpDeviceCmd& cmd);
@@ -285,6 +286,9 @@ private:
         bool captureLoaded = false;
         bool recordSidePlayback = false; // insert or seek-in-file mode
         bool recording = false;
+        DeckChannel::SegmentNaming segmentNaming;
+        // RECORD would break the take with the names waiting, into files that cannot be opened.
+        bool recordBreakRefused = false;
     };
     TransportState m_transportState;
     // The outside deck as the channel's remote deck controller last showed it; guarded by the

@@ -100,7 +100,15 @@ bool TessarayVdcpSlaveSignalInputPort::startRecording()
         overrides.hasDuration = true;
         overrides.duration = m_initDuration.value();
     }
-    if (channel().capture().recording)
+    const DeckChannel::CaptureFacts capture = channel().capture();
+    if (capture.recording && !capture.segmentNaming.breakOpensFiles(overrides)) {
+        // The next files would take the names of those being written: the take goes on in them.
+        TSY_LOG("VDCPSigPort[%d]: RECORD while recording refused: the take has no segment numbers and the "
+                "record init names no new file for each encoder",
+                portNumber());
+        return false;
+    }
+    if (capture.recording)
         channel().segmentBreakWithOverrides(overrides);
     else
         channel().recordWithOverrides(overrides);

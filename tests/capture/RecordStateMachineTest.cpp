@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -169,6 +170,38 @@ TEST(RecordStateMachine, AManualSegmentBreakStartsNewFilesAtTheFrameThatCarriesI
     ASSERT_TRUE(channel.finishTake());
     EXPECT_EQ(framesInFile(channel.folder() / "take_seg0001.avi"), 5);
     EXPECT_EQ(framesInFile(channel.folder() / "take_seg0002.avi"), 3);
+}
+
+// Without segment numbers only new names tell the files apart: a break that brings none leaves
+// the take in its file, one that names the file closes it and goes on in the named one.
+TEST(RecordStateMachine, ABreakInATakeWithoutSegmentsGoesOnInAFileOnlyWhenItNamesIt)
+{
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    int breaks = 0;
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::sentSegmentBreak, [&] { ++breaks; });
+    channel.manager().record();
+    channel.feed(4); // REC_CRASH, then 3 frames
+    RecOverrides tapeOnly;
+    tapeOnly.tapeName = "TAPE2";
+    channel.manager().segmentBreakWithOverrides(tapeOnly);
+    channel.manager().segmentBreak();
+    channel.feed(2);
+    RecOverrides named;
+    named.entries[0] = "second";
+    channel.manager().segmentBreakWithOverrides(named);
+    channel.feed(3); // the break frame opens the named file
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_EQ(breaks, 1);
+    EXPECT_EQ(channel.started(), 1) << "the take starts once";
+    EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 5);
+    EXPECT_EQ(framesInFile(channel.folder() / "second.avi"), 3);
+    std::map<std::string, int64_t> rows; // each file's row, with its frames
+    for (const auto& [id, take] : database.saved())
+        rows[take.name] = take.durationFrames;
+    EXPECT_EQ(rows, (std::map<std::string, int64_t>{{"take.avi", 5}, {"second.avi", 3}}));
 }
 
 TEST(RecordStateMachine, AnEditListWithPrerollRecordsEachSegmentFromItsInToItsOutPoint)

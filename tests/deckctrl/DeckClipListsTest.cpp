@@ -23,9 +23,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -284,6 +287,48 @@ TEST_F(DeckClipListsTest, RecordNamesGoWithTheNextRecordingOnce)
     EXPECT_EQ(run({plain}), (std::vector<std::string>{"segmentBreak"}));
     scene.capture.recording = false;
     EXPECT_EQ(run({record}), (std::vector<std::string>{"startRecord"}));
+}
+
+// A take without segment numbers can only break into files named anew, one for each encoder: a
+// break or a RECORD while recording that names none gets a NAK, reaches nothing, and leaves the
+// names and tape id waiting; one that names the files is acknowledged and carried out.
+TEST_F(DeckClipListsTest, ABreakThatNamesNoNewFileOfATakeWithoutSegmentsIsRefused)
+{
+    scene.page = DeckChannel::Page::Capture;
+    scene.capture.present = scene.capture.loaded = scene.capture.streaming = scene.capture.recording = true;
+    scene.capture.segmentNaming.encoders = {0};
+    const auto command = [](Bytes key, const std::string& text) {
+        const Bytes data = field(text);
+        key.insert(key.end(), data.begin(), data.end());
+        return key;
+    };
+    const auto run = [&](const Bytes& cmd) {
+        device.tick(); // the device sees what the commands before left
+        scene.calls.clear();
+        Bytes reply;
+        handler.handleCommand(cmd[0] << 8 | cmd[1], cmd.size() - 2, cmd.data() + 2, reply);
+        device.tick();
+        std::vector<std::string> calls;
+        std::copy_if(scene.calls.begin(), scene.calls.end(), std::back_inserter(calls), [](const std::string& call) {
+            return call.find("segmentBreak") != std::string::npos || call.find("Overrides") != std::string::npos;
+        });
+        return std::make_pair(reply, calls);
+    };
+    using Calls = std::vector<std::string>;
+    const Bytes record{0x20, 0x02};
+    EXPECT_EQ(run(command({0xAA, 0x33}, "segbreak")), std::make_pair(kNak, Calls{}));
+    EXPECT_EQ(run(command({0xAA, 0x33}, "segbreak |B|tapeid=X")), std::make_pair(kNak, Calls{}));
+    EXPECT_EQ(run(command({0xAA, 0x06}, "T")).first, kAck);
+    EXPECT_EQ(run(record), std::make_pair(kNak, Calls{}));
+    EXPECT_EQ(run(command({0xAA, 0x33}, "segbreak A")),
+              std::make_pair(kAck, Calls{"segmentBreakWithOverrides(A, -, )"}));
+    Bytes cueUp{0xAA, 0x02};
+    for (const Bytes& part : {field("M"), field("?")})
+        cueUp.insert(cueUp.end(), part.begin(), part.end());
+    EXPECT_EQ(run(cueUp).first, kAck);
+    EXPECT_EQ(run(record), std::make_pair(kAck, Calls{"segmentBreakWithOverrides(M, -, T)"}));
+    scene.capture.segmentNaming.numbered = true; // segment numbers tell the next files apart
+    EXPECT_EQ(run(command({0xAA, 0x33}, "segbreak")), std::make_pair(kAck, Calls{"segmentBreak"}));
 }
 
 // A record name names the take's files: one that cannot stand as a plain file name, or any on

@@ -64,6 +64,21 @@ TEST(VdcpRecordPlayPortTest, RecordInitThenRecordStartsARecordingNamedAsGiven)
     EXPECT_EQ(0, rig.errorByte(0));
 }
 
+// A take without segment numbers breaks only into files named anew: the ID names the master's
+// file, so with a second encoder the RECORD fails and the initialisation waits on.
+TEST(VdcpRecordPlayPortTest, ARecordWhileRecordingThatNamesNotEveryNewFileFails)
+{
+    VdcpSelectedRecordPort rig;
+    rig.scene.capture.recording = true;
+    rig.scene.capture.segmentNaming.encoders = {0, 1};
+    rig.run({vdcpRecordInit("take2.mov"), vdcpCmd(VdcpKey::record)});
+    EXPECT_EQ(VdcpCalls{}, rig.scene.calls);
+    EXPECT_EQ(TessarayVdcpSlaveSignalPortImpl::kCommandFailed, rig.errorByte(0));
+    rig.scene.capture.segmentNaming.numbered = true;
+    rig.run({vdcpCmd(VdcpKey::record)});
+    EXPECT_EQ(VdcpCalls{"segmentBreakWithOverrides(take2.mov, -, )"}, rig.scene.calls);
+}
+
 TEST(VdcpRecordPlayPortTest, AnIdThatIsNotAPlainFileNameRecordsNothing)
 {
     const std::string ids[] = {"X:\\clips\\take1.mov", "../take1.mov", "clips/take1.mov", "..", "take\n1.mov",

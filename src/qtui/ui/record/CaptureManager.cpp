@@ -461,6 +461,20 @@ void CaptureManager::onNumAudioChannelsChanged()
 
 bool CaptureManager::isInsertMode() const { return firstUnitRecordMode() == EncodeSettings::InsertRecord; }
 bool CaptureManager::isPauseMode() const { return firstUnitRecordMode() == EncodeSettings::PauseRecord; }
+
+bool CaptureManager::numbersSegments() const
+{
+    return !m_units.empty() && m_units.front()->encodeSettings()->segmentModeInt() != 0;
+}
+
+std::vector<int> CaptureManager::enabledEncoders() const
+{
+    std::vector<int> indexes;
+    for (CaptureUnit* unit : m_units)
+        if (unit->encodeSettings()->enabled())
+            indexes.push_back(int(unit->index()));
+    return indexes;
+}
 bool CaptureManager::isSeekInFileMode() const { return firstUnitRecordMode() == EncodeSettings::SeekRecord; }
 
 int32_t CaptureManager::firstUnitRecordMode() const

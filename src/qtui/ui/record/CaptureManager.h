@@ -205,6 +205,10 @@ public:
 public slots:
     bool isInsertMode() const override;
     bool isPauseMode() const;
+    // Whether a segment break numbers the next files: the first encoder segments its takes.
+    bool numbersSegments() const;
+    // The indexes of the enabled encoders.
+    std::vector<int> enabledEncoders() const;
     bool isSeekInFileMode() const override;
 
     void load(const std::string& filename = {}, const std::string& tapeId = {});
