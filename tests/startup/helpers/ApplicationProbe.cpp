@@ -124,7 +124,8 @@
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
-// prefs.ini; without one the card is the built-in default.
+// prefs.ini; without one the card is the built-in default. TSY_PROBE_PROCESSORS in the
+// environment, where set, is the logical processor count the run stands for.
 #include "CardClockPace.h"
 #include "ChannelActions.h"
 #include "ChannelPreview.h"
@@ -407,6 +408,10 @@ int main(int argc, char** argv)
     // One whose case fan the program regulates, as neither of the two chassis with their own.
     if (mode == "fan-log")
         overrideLogicalProcessorCount(16);
+    // Any other run may stand for a machine class other than this machine's, whose hardware
+    // modes and first-run projects follow its processor count.
+    if (const char* processors = std::getenv("TSY_PROBE_PROCESSORS"); processors && mode != "machine")
+        overrideLogicalProcessorCount(std::atoi(processors));
     const int code = runApplication(argc, argv, options);
     stopCardClock();
     return code;
