@@ -89,10 +89,11 @@
 //   ApplicationProbe <folder> playlist-build <first> <last> <in> <out>...
 //                                       the same, then makes, trims, saves, exports and plays
 //                                       a playlist from the window (PlaylistBuilding.h) and quits
-//   ApplicationProbe <folder> play [<output>]
-//                                       the same, then plays a clip from the window, keeping
-//                                       what the board's output of that number (0 unless
-//                                       given) airs (WindowPlayback.h), and quits
+//   ApplicationProbe <folder> play [<output> [<take> <first timecode> <last timecode>]]
+//                                       the same, then plays a clip (the take of that name in
+//                                       E:\Play\ when given) from the window, keeping what the
+//                                       board's output of that number (0 unless given) airs
+//                                       (WindowPlayback.h), and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
 //                                       on its preview page, with and without look-up tables
 //                                       and mirrored (ChannelPreview.h), and quits
@@ -349,7 +350,8 @@ int main(int argc, char** argv)
         if (mode == "playlist-build")
             return buildAndPlayAPlaylistFromTheWindow(ui, files);
         if (mode == "play")
-            return playFromTheWindow(ui, number);
+            return playFromTheWindow(ui, number,
+                                     files.size() > 3 ? PlayedTake{files[1], files[2], files[3]} : PlayedTake{});
         if (mode == "preview")
             return lookAtThePreview(ui);
         if (mode == "analysis")
