@@ -73,7 +73,9 @@ std::vector<EssenceParserRow> buildTable()
     // AVC, clip-wrapped: with a fixed frame size, and as a NAL unit stream.
     rows.push_back({kEcAvcClipWrapped, Kind::FixedSampleSize, 0});
     rows.push_back({kEcAvcNalClipWrapped, Kind::VariableSize, 0});
-    // ProRes: the coding label stands as the container label.
+    // ProRes: clip-wrapped in its own container (as this system records it), or with the coding
+    // label standing as the container label.
+    rows.push_back({kEcProResClipWrapped, Kind::VariableSize, 0});
     for (uint8_t profile = 1; profile <= 6; ++profile)
         rows.push_back({avidCodingProRes(profile), Kind::VariableSize, 0});
     // FFmpeg's OP-Atom files state the frame-wrapped VC-3, BWF and DV labels for their one

@@ -67,6 +67,12 @@ VariableSizeEssenceParser::VariableSizeEssenceParser(std::unique_ptr<mxf::MxfFil
     , mIndexTable(indexSegment)
 {
     if (mIndexTable) {
+        // An index of one entry a frame without the closing one (as this system writes ProRes
+        // tracks): the last frame ends with the essence.
+        const int64_t entries = mIndexTable->getFrameOffsetCount();
+        if (entries > 0 && entries == mIndexTable->indexDuration &&
+            essenceLength > mIndexTable->getFrameOffset(entries - 1))
+            mIndexTable->appendFrameOffset(essenceLength);
         mIndexComplete = true;
         mDuration = std::max<int64_t>(0, mIndexTable->getFrameOffsetCount() - 1);
         return;

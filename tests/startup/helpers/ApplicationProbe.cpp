@@ -89,10 +89,11 @@
 //   ApplicationProbe <folder> playlist-build <first> <last> <in> <out>...
 //                                       the same, then makes, trims, saves, exports and plays
 //                                       a playlist from the window (PlaylistBuilding.h) and quits
-//   ApplicationProbe <folder> play [<output>]
-//                                       the same, then plays a clip from the window, keeping
-//                                       what the board's output of that number (0 unless
-//                                       given) airs (WindowPlayback.h), and quits
+//   ApplicationProbe <folder> play [<output> [<take> <first timecode> <last timecode>]]
+//                                       the same, then plays a clip (the take of that name in
+//                                       E:\Play\ when given) from the window, keeping what the
+//                                       board's output of that number (0 unless given) airs
+//                                       (WindowPlayback.h), and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
 //                                       on its preview page, with and without look-up tables
 //                                       and mirrored (ChannelPreview.h), and quits
@@ -124,7 +125,8 @@
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
-// prefs.ini; without one the card is the built-in default.
+// prefs.ini; without one the card is the built-in default. TSY_PROBE_PROCESSORS in the
+// environment, where set, is the logical processor count the run stands for.
 #include "CardClockPace.h"
 #include "ChannelActions.h"
 #include "ChannelPreview.h"
@@ -348,7 +350,8 @@ int main(int argc, char** argv)
         if (mode == "playlist-build")
             return buildAndPlayAPlaylistFromTheWindow(ui, files);
         if (mode == "play")
-            return playFromTheWindow(ui, number);
+            return playFromTheWindow(ui, number,
+                                     files.size() > 3 ? PlayedTake{files[1], files[2], files[3]} : PlayedTake{});
         if (mode == "preview")
             return lookAtThePreview(ui);
         if (mode == "analysis")
@@ -407,6 +410,10 @@ int main(int argc, char** argv)
     // One whose case fan the program regulates, as neither of the two chassis with their own.
     if (mode == "fan-log")
         overrideLogicalProcessorCount(16);
+    // Any other run may stand for a machine class other than this machine's, whose hardware
+    // modes and first-run projects follow its processor count.
+    if (const char* processors = std::getenv("TSY_PROBE_PROCESSORS"); processors && mode != "machine")
+        overrideLogicalProcessorCount(std::atoi(processors));
     const int code = runApplication(argc, argv, options);
     stopCardClock();
     return code;

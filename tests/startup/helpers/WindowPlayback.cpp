@@ -28,9 +28,6 @@
 
 namespace {
 
-// The clip's first and last timecodes: 4 s at 25 fps from 10:00:00:00.
-constexpr const char kFirstTimecode[] = "10:00:00:00";
-constexpr const char kLastTimecode[] = "10:00:03:24";
 // The page's items a look during play notes.
 constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
 
@@ -47,20 +44,21 @@ bool lookAtThePage()
 
 } // namespace
 
-std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output)
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output, const PlayedTake& take)
 {
-    std::optional<AiringRun> airing = startAiring(ui, kFirstTimecode, output);
+    std::optional<AiringRun> airing = startAiring(ui, take.first, output);
     if (!airing)
         return std::nullopt;
     ChannelUIManager* channel = airing->channel;
     PlaybackManager* playback = channel->playback();
     // Cued: the engine takes a play command only once the clip's first picture holds, which the
     // page shows as its pause button lit; a card whose clock waits for the engine cues slowly.
-    const auto pageShowsTheClip = [playback] {
+    const QString name = QString::fromStdString(take.name);
+    const auto pageShowsTheClip = [playback, name] {
         QQuickItem* play = shownItem("playButton");
         QQuickItem* pause = shownItem("pauseButton");
         return playback->isLoaded() && play && play->isEnabled() && pause && pause->property("checked").toBool() &&
-               itemText("clipName") == QLatin1String("a.mov");
+               itemText("clipName") == name;
     };
     std::vector<Steps::Step> steps = {
         {"the first strip shows its PLAY button", [channel] { return stripItem(*channel, "playPageButton"); },
@@ -68,7 +66,8 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output)
         {"the clip page lists drive E:", shows("driveRow", "diskPath", "E:\\"), tapOn("driveRow", "diskPath", "E:\\")},
         {"drive E: shows the folder Play", shows("folderRow", "folderName", "Play"),
          tapOn("folderRow", "folderName", "Play")},
-        {"the folder shows the take a.mov", shows("takeItem", "takeName", "a.mov"), tapOn("takeItem", "takeName", "a.mov")},
+        {"the folder shows the take", [name] { return shownItem("takeItem", "takeName", name) != nullptr; },
+         [name] { return tap(shownItem("takeItem", "takeName", name)); }},
         {"the take is selected and can be played",
          [] {
              QQuickItem* play = shownItem("playTakesButton");
@@ -269,9 +268,9 @@ void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step
     });
 }
 
-void playFromTheWindow(UIManager& ui, int output)
+void playFromTheWindow(UIManager& ui, int output, const PlayedTake& take)
 {
-    std::optional<PlaybackRun> run = startPlaybackRun(ui, output);
+    std::optional<PlaybackRun> run = startPlaybackRun(ui, output, take);
     if (!run)
         return;
     const std::shared_ptr<AiredToDisk> aired = run->airing.aired;
@@ -289,9 +288,9 @@ void playFromTheWindow(UIManager& ui, int output)
                            },
                            lookAtThePage},
                           {"the clip's last frame airs",
-                           [aired] {
+                           [aired, last = take.last] {
                                const std::vector<std::string> timecodes = aired->timecodes();
-                               return !timecodes.empty() && timecodes.back() == kLastTimecode;
+                               return !timecodes.empty() && timecodes.back() == last;
                            },
                            [] { return true; }},
                       });

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a clip from the window the way an operator does, on a board with a manual clock: a tap
 // on the first strip's PLAY opens the clip page (nothing is chosen yet), taps on drive E:, on
-// the folder "Play" and on the take "a.mov" select it, a tap on the page's "play" sends it to
+// the folder "Play" and on the take ("a.mov" unless the run names another) select it, a tap on the page's "play" sends it to
 // the channel's playback and shows the playback page, and a tap on its play button plays it.
 // From that tap on, every frame the board's output `output` (the first unless the run names
 // another, for a card whose first connectors are inputs) airs is kept in the working folder:
@@ -104,9 +104,16 @@ struct PlaybackRun {
     AiringRun airing;
     std::vector<Steps::Step> steps;
 };
-std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0);
+// The take the run selects in the folder and the timecodes of its first and last frames; the
+// folder's movie "a.mov" (PlaybackFolder.h) unless a run names another.
+struct PlayedTake {
+    std::string name = "a.mov";
+    std::string first = "10:00:00:00";
+    std::string last = "10:00:03:24";
+};
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0, const PlayedTake& take = {});
 
-void playFromTheWindow(UIManager& ui, int output = 0);
+void playFromTheWindow(UIManager& ui, int output = 0, const PlayedTake& take = {});
 // Selects the take the same way and types the in point 10:00:01:00 and the out point 10:00:01:09
 // into the page's fields and taps "play in to out", keeping "aired.txt" until the out point has
 // held a dozen frames; then sets the in point 10:00:00:10 typed, opens the cue keypad and cues

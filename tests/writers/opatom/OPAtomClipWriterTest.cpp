@@ -7,6 +7,7 @@
 
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/PackageUtils.h"
+#include "readers/mxf_reader/OPAtomClipReader.h"
 #include "utils/PathHelpers.h"
 #include "writers/opatom/OPAtomClipWriter.h"
 
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -170,7 +172,7 @@ const CodecCase kCodecCases[] = {
 
 class OPAtomClipCodecs : public testing::TestWithParam<CodecCase> {};
 
-TEST_P(OPAtomClipCodecs, ASecondOfFramesAndFourChannelsReadBackThroughOutsideTools)
+TEST_P(OPAtomClipCodecs, ASecondOfFramesAndFourChannelsReadBackThroughOutsideToolsAndOurReader)
 {
     constexpr int kChannels = 4;
     const CodecCase& c = GetParam();
@@ -212,6 +214,14 @@ TEST_P(OPAtomClipCodecs, ASecondOfFramesAndFourChannelsReadBackThroughOutsideToo
     EXPECT_EQ(probe(picture, "stream=codec_name,nb_read_frames"),
               std::string("codec_name=") + c.codecName + "\nnb_read_frames=" + std::to_string(clipLength) + "\n");
     EXPECT_EQ(pictureMd5s(picture), pictureSums);
+    // The program's own reader, which plays the take back, hands out the same pictures.
+    std::unique_ptr<OPAtomClipReader> reader;
+    const auto [opened, failedFile] = OPAtomClipReader::Open({picture}, reader);
+    ASSERT_EQ(opened, OP_ATOM_SUCCESS) << failedFile << ": " << OPAtomClipReader::ErrorToString(opened);
+    std::vector<std::string> readSums;
+    while (const OPAtomContentPackage* package = reader->Read())
+        readSums.push_back(MediaFixtures::md5(package->GetEssenceDataIBytes(0), package->GetEssenceDataISize(0)));
+    EXPECT_EQ(readSums, pictureSums);
     EXPECT_THAT(probe(picture, "format_tags=operational_pattern_ul"), HasSubstr("0d010201.10020000"));
     // The tape's timecode, which FFmpeg finds in the tape package's Sequence.
     EXPECT_EQ(probe(picture, "stream_tags=timecode"), "TAG:timecode=10:00:00:00\n");
