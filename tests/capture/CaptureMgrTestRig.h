@@ -100,13 +100,13 @@ public:
     NullOutputMgr& output() { return m_output; }
 
     // Delivers `count` frames, each with its job run before the next. Like a live input that
-    // is not too fast for the recording, it waits while the encoders have a few frames to do.
+    // is not too fast for the recording, it waits while the encoders or the writers have a few
+    // frames to do: a drive that falls behind fills the write queue, and the frames it has no
+    // room for are dropped (and reported) as they would be from a live input.
     void feed(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
-            spinUntil([&] {
-                return m_impl->pendingRecordJobs() + m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedEnc(1) <= 4;
-            });
+            spinUntil([&] { return m_impl->pendingRecordJobs() + framesInEncodersAndWriters() <= 4; });
             m_manager->receive(m_engine.buildFrame(nullptr, nullptr));
             m_impl->waitForFrameJobs();
         }
@@ -154,6 +154,12 @@ public:
     }
 
 private:
+    uint32_t framesInEncodersAndWriters()
+    {
+        return m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedEnc(1) + m_manager->getNumQueuedWrite(0) +
+               m_manager->getNumQueuedWrite(1);
+    }
+
     TempFolder m_folder;
     TessarayInputSrcSettings m_input;
     SignalGeneratorEngine m_engine;
