@@ -87,8 +87,12 @@ public:
     // What the encoders and writers can make, asked before a quality or a wrapper is offered.
     // Start-up hands in their answers; a test left empty accepts everything.
     struct RecordableChoices {
-        // The system has a writer for the wrapping format.
-        std::function<bool(TessarayWrapper wrapper)> hasWriter;
+        // The wrapping format's writer records the codec quality at that raster, rate and pixel
+        // format.
+        std::function<bool(TessarayWrapper wrapper, TessarayCodec codec, TessarayQuality quality,
+                           TessarayResolution_t resolution, TessarayFramerate_t rate,
+                           TessarayPixelFormat_t pixelFormat)>
+            writerCarries;
         // The codec's encoder codes the quality from pictures of this input.
         std::function<bool(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
                            TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat)>

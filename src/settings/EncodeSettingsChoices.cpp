@@ -2,7 +2,7 @@
 // offers for the present input, in which order, and what the active value falls back to when
 // its list no longer offers it. A codec is offered only with a quality the encoder-quality
 // table lists for the input and its encoder codes, and a quality only with a stored name and with
-// a wrapper that carries it and has a writer,
+// a wrapper that carries it and whose writer records it at the input's raster,
 // so that every choice the lists show can be recorded.
 
 #include "settings/EncodeSettings.h"
@@ -322,8 +322,10 @@ bool EncodeSettings::carries(int32_t wrapper, int32_t c, int32_t q) const
     case TsyWrapper::AS02: carried = c == J2K || c == J2KGpu; break;
     default: break;
     }
-    const auto& hasWriter = recordable().hasWriter;
-    return carried && (!hasWriter || hasWriter(wrapper));
+    // The writer is asked at the raster it is given, which a converter may have changed.
+    const auto& writerCarries = recordable().writerCarries;
+    return carried && (!writerCarries || writerCarries(wrapper, c, q, resolutionInEffect(), rate,
+                                                       m_input->activePixelFormat()));
 }
 
 void EncodeSettings::setActiveWrapper(int32_t code)

@@ -29,7 +29,7 @@ void buildEngineTables(const VideoIOManager& devices)
 {
     inputParamsDB();
     buildEncoderTables(qualityMachineFacts(devices));
-    EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
+    EncodeSettings::setRecordableChoices({writerCarries, encoderTakesInput});
     // These cards record one fixed audio format.
     AudioFrequencyModel::setChoicesOffered(!isVlb(devices) && !isVlSingleDeckLink(devices));
 }

@@ -154,9 +154,20 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
     return {};
 }
 
-bool hasMediaFileWriter(TessarayWrapper wrapper)
+bool writerCarries(TessarayWrapper wrapper, TessarayCodec codec, TessarayQuality quality,
+                   TessarayResolution_t resolution, TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat)
 {
-    return findMaker(wrapper) != nullptr;
+    const WriterMaker make = findMaker(wrapper);
+    if (!make)
+        return false;
+    TessarayEncoderParams params;
+    params.wrapper = wrapper;
+    params.codec = codec;
+    params.quality = quality;
+    params.resolution = resolution;
+    params.frameRate = rate;
+    params.pixelFormat = pixelFormat;
+    return make(codec, false, false)->whyCannotRecord(params).empty();
 }
 
 std::shared_ptr<TessarayMediaFileWriter> createWriterFromParams(const TessarayEncoderParams& params)

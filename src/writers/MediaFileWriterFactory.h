@@ -14,8 +14,10 @@
 std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
                                                                bool insert, bool interplay);
 
-// Whether a recording in the wrapping format has a writer (an insert may still be refused).
-bool hasMediaFileWriter(TessarayWrapper wrapper);
+// Whether the wrapping format's writer can record pictures of the codec quality at that raster,
+// rate and pixel format: what its own check would refuse before the first frame.
+bool writerCarries(TessarayWrapper wrapper, TessarayCodec codec, TessarayQuality quality,
+                   TessarayResolution_t resolution, TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat);
 
 // A writer for the record's wrapping format (never an insert writer); logs nothing, the caller
 // reports the failure.

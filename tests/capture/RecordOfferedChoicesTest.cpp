@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         initEnumNameTables();
-        EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
+        EncodeSettings::setRecordableChoices({writerCarries, encoderTakesInput});
         setFirstVideoDevice(&card);
     }
     void TearDown() override

@@ -31,7 +31,7 @@
 
 namespace {
 
-enum class Shape { Hd, Quad4k, ArriDual };
+enum class Shape { Hd, Hd2k, Quad4k, ArriDual };
 
 struct ModeRow {
     const char* syscfg;
@@ -46,6 +46,9 @@ const ModeRow kModes[] = {
     {kSyscfgThreeEncoders, ChannelUIManager::Single, Shape::Hd},
     {kSyscfg3GRgb, ChannelUIManager::Single, Shape::Hd},
     {kSyscfg2i2o3gRgb, ChannelUIManager::Single, Shape::Hd},
+    // A card that also takes 2K: the first run chooses its 2048x1080 at 23.98.
+    {kSyscfg3GRgb, ChannelUIManager::Single, Shape::Hd2k},
+    {kSyscfg2i2o3gRgb, ChannelUIManager::Single, Shape::Hd2k},
     {kSyscfg8Inputs, ChannelUIManager::Single, Shape::Hd},
     {kSyscfg4i1oH264, ChannelUIManager::Single, Shape::Hd},
     {kSyscfgDualLink, ChannelUIManager::Single, Shape::Hd},
@@ -57,14 +60,16 @@ const ModeRow kModes[] = {
     {kSyscfgHighFps, ChannelUIManager::Single, Shape::Hd},
 };
 
-// The card as the mode's first device answers: an HD card, four quadrants of one 4K or UHD
+// The card as the mode's first device answers: an HD card (one that also takes 2K), four quadrants of one 4K or UHD
 // picture, or the two links of one 1080p camera raw signal at 23.98 to 30 frames.
 void shapeCard(TableCard& card, Shape shape)
 {
     card.resolutions = TableCard().resolutions;
     card.rates.clear();
     card.pixelFormats = {TsyPixelFormat::YUV8, TsyPixelFormat::YUV10, TsyPixelFormat::RGB10};
-    if (shape == Shape::Quad4k) {
+    if (shape == Shape::Hd2k) {
+        card.resolutions.insert(TsyResolution::DCI2K);
+    } else if (shape == Shape::Quad4k) {
         card.resolutions = {TsyResolution::DCI4K, TsyResolution::UHD};
     } else if (shape == Shape::ArriDual) {
         card.resolutions = {TsyResolution::HD1080p};
@@ -100,7 +105,7 @@ TEST(FirstRunProjectTest, EveryOfferedModeOfEveryMachineClassGivesAProjectThatRe
 {
     guiApp();
     initEnumNameTables();
-    EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
+    EncodeSettings::setRecordableChoices({writerCarries, encoderTakesInput});
     TableCard card;
     setFirstVideoDevice(&card);
     for (int processors : {8, 16, 24}) {

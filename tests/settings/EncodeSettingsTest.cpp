@@ -205,7 +205,7 @@ TEST_F(EncodeSettingsTest, ACodecWithoutARecordableQualityIsNeverOffered)
         EXPECT_FALSE(encoder.supportedWrappers().empty());
     }
     // A wrapper without a writer is not offered.
-    EncodeSettings::setRecordableChoices({[](W wrapper) { return wrapper != TsyWrapper::AVI; }, {}});
+    EncodeSettings::setRecordableChoices({[](W wrapper, auto...) { return wrapper != TsyWrapper::AVI; }, {}});
     encoder.setActiveCodec(CineForm);
     encoder.setActiveCodec(Uncompressed);
     EXPECT_EQ(encoder.supportedWrappers(), codes({TsyWrapper::AvidMXF, TsyWrapper::MOV, TsyWrapper::MOVMono,

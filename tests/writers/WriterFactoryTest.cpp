@@ -98,3 +98,30 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
         }
     }
 }
+
+TEST(WriterFactory, WriterCarriesOnlyWhatTheWritersOwnCheckTakesAtTheRaster)
+{
+    struct Row {
+        TessarayWrapper wrapper;
+        TessarayResolution_t resolution;
+        TessarayPixelFormat_t pixelFormat;
+        bool carried;
+    };
+    // Uncompressed pictures: Avid MXF has picture tracks for the HD and SD rasters but none
+    // for 2K; AVI describes any raster.
+    const Row rows[] = {
+        {TsyWrapper::AvidMXF, TsyResolution::HD1080p, TsyPixelFormat::YUV8, true},
+        {TsyWrapper::AvidMXF, TsyResolution::HD1080p, TsyPixelFormat::RGB10, true},
+        {TsyWrapper::AvidMXF, TsyResolution::HD720p, TsyPixelFormat::YUV10, true},
+        {TsyWrapper::AvidMXF, TsyResolution::DCI2K, TsyPixelFormat::YUV8, false},
+        {TsyWrapper::AvidMXF, TsyResolution::DCI2K, TsyPixelFormat::RGB10, false},
+        {TsyWrapper::AVI, TsyResolution::DCI2K, TsyPixelFormat::RGB10, true},
+        {TsyWrapper::ASF, TsyResolution::HD1080p, TsyPixelFormat::YUV8, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(writerCarries(row.wrapper, TsyCodec::Uncompressed, kUncompressedQuality, row.resolution,
+                                TsyRate::Fps23_98, row.pixelFormat),
+                  row.carried)
+            << "wrapper " << row.wrapper << ", resolution " << row.resolution << ", pixel format " << row.pixelFormat;
+    }
+}

@@ -77,6 +77,13 @@ uint32_t opAtomTrackSampleBytes(uint32_t bytesPerSample)
     return std::min(bytesPerSample, 3u);
 }
 
+int32_t opAtomPictureEssenceType(const TessarayEncoderParams& params)
+{
+    const TessarayResolution_t resolution = recordedResolution(params);
+    return mapQualityToEssenceType(params.quality, resolution, params.frameRate,
+                                   isInterlacedRaster(resolution, params.frameRate), params.pixelFormat);
+}
+
 std::optional<TessarayWriterFileSet> describeOPAtomClip(const TessarayEncoderParams& params,
                                                         const TessarayAudioFrameBuffer* audio,
                                                         const TessarayTimecode* timecode, const std::string& clipName,
@@ -90,8 +97,7 @@ std::optional<TessarayWriterFileSet> describeOPAtomClip(const TessarayEncoderPar
         return std::nullopt;
     if (halfRate)
         clip.editRate.numerator /= 2;
-    clip.essenceTypes = {
-        mapQualityToEssenceType(params.quality, resolution, params.frameRate, interlaced, params.pixelFormat)};
+    clip.essenceTypes = {opAtomPictureEssenceType(params)};
     clip.tapeName = params.getTapeName();
     clip.clipName = clipName;
     int compressionId = 0;

@@ -17,6 +17,9 @@ bool isJfifHalfRate(const TessarayEncoderParams& params);
 // Whether a frame may come without a picture: the frames the JFIF half rate leaves out.
 bool mayLackPicture(const TessarayEncoderParams& params);
 
+// The essence type of the clip's picture track: its codec quality at the recorded raster.
+int32_t opAtomPictureEssenceType(const TessarayEncoderParams& params);
+
 // The clip `clipName` of the settings, its sound laid out as the first frame's `audio` (none
 // without), starting at `timecode` (00:00:00:00 without). Sound tracks of 4-byte samples keep
 // the upper three bytes of each. `editWhileCapture` asks for the AAF to be written while the

@@ -56,14 +56,25 @@ constexpr ClassRange kClassRanges[] = {
     {110, 115, createPlain<OPAtomH264Track>},
 };
 
+const ClassRange* classRangeOf(int32_t essenceType)
+{
+    for (const ClassRange& range : kClassRanges) {
+        if (essenceType >= range.first && essenceType <= range.last)
+            return &range;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool hasOPAtomPictureTrack(int32_t essenceType)
+{
+    return classRangeOf(essenceType) != nullptr;
+}
 
 std::shared_ptr<OPAtomTrack> createOPAtomPictureTrack(const OPAtomTrackParams& params,
                                                       const TessarayWriterFileSet& fileSet)
 {
-    for (const ClassRange& range : kClassRanges) {
-        if (params.essenceType >= range.first && params.essenceType <= range.last)
-            return range.create(params, fileSet);
-    }
-    return nullptr;
+    const ClassRange* range = classRangeOf(params.essenceType);
+    return range ? range->create(params, fileSet) : nullptr;
 }

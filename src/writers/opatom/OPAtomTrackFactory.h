@@ -10,3 +10,6 @@
 // XDCAM bit rate, the DNx compression ID); null for a code no class serves.
 std::shared_ptr<OPAtomTrack> createOPAtomPictureTrack(const OPAtomTrackParams& params,
                                                       const TessarayWriterFileSet& fileSet);
+
+// Whether a track class serves `essenceType` as a picture.
+bool hasOPAtomPictureTrack(int32_t essenceType);

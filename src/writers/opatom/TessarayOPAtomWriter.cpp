@@ -8,9 +8,11 @@
 #include "writers/PcmChannels.h"
 #include "writers/opatom/OPAtomClipDescription.h"
 #include "writers/opatom/OPAtomFileNames.h"
+#include "writers/opatom/OPAtomTrackFactory.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,15 @@ std::string trimmedCopy(std::string path)
 }
 
 } // namespace
+
+std::string TessarayOPAtomWriter::whyCannotRecord(const TessarayEncoderParams& params) const
+{
+    if (hasOPAtomPictureTrack(opAtomPictureEssenceType(params)))
+        return {};
+    return "Avid MXF has no picture track for codec " + std::to_string(params.codec) + " quality " +
+           std::to_string(params.quality) + " at resolution " + std::to_string(params.effectiveResolution()) +
+           ", rate " + std::to_string(params.frameRate) + ", pixel format " + std::to_string(params.pixelFormat);
+}
 
 bool TessarayOPAtomWriter::open(const std::string& path, const TessarayEncoderParams& params)
 {
@@ -98,6 +109,10 @@ bool TessarayOPAtomWriter::openClip(const TessarayAudioFrameBuffer* audio, const
     std::string trimmed = trimmedCopy(m_clipPath);
     if (hasDriveLetter(trimmed)) {
         TSY_LOG("OpAtom: '%s' refused: the drive %c: is not bound to a folder", trimmed.c_str(), trimmed[0]);
+        return false;
+    }
+    if (const std::string why = whyCannotRecord(m_params); !why.empty()) {
+        TSY_LOG("OpAtom: '%s' refused: %s", trimmed.c_str(), why.c_str());
         return false;
     }
     const OPAtomClipPlace place = opAtomClipPlace(trimmed, m_params.useMxfClipFolders);

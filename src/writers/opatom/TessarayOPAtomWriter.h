@@ -33,6 +33,10 @@ public:
     explicit TessarayOPAtomWriter(bool editWhileCapture) : m_editWhileCapture(editWhileCapture) {}
     ~TessarayOPAtomWriter() override { close(); }
 
+    // Refuses a codec quality that has no picture track at the recorded raster (uncompressed
+    // pictures have tracks for the SD, 720 and 1080 rasters only), which the first frame would
+    // otherwise fail on.
+    std::string whyCannotRecord(const TessarayEncoderParams& params) const override;
     // Keeps the path and settings; nothing is made on disk before the first frame. Always true.
     bool open(const std::string& path, const TessarayEncoderParams& params) override;
     // Completes the clip's files and its AAF.
