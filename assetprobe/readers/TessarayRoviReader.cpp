@@ -258,7 +258,9 @@ bool TessarayRoviReader::describeMxf()
     }
     bool scan = false;
     getFrameGeometry(m_targetWidth, m_targetHeight, scan, m_facts.resolution);
-    m_resize = m_codedWidth != m_targetWidth;
+    // A coded height off the raster (1088 lines, say) is scaled too: the frame buffers hold the
+    // raster's lines only.
+    m_resize = m_codedWidth != m_targetWidth || m_codedHeight != m_targetHeight;
     return true;
 }
 

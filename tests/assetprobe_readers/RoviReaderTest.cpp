@@ -155,6 +155,32 @@ TEST_F(RoviReader, XdcamHdMxfAt1440IsDeliveredAt1920)
     }
 }
 
+TEST_F(RoviReader, ACodedHeightOffTheRasterIsScaledToTheRastersLines)
+{
+    const std::string clip = dir / "tall.mxf";
+    ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i mandelbrot=size=1280x736:rate=50 -frames:v 2 "
+                                   "-c:v mpeg2video -pix_fmt yuv422p -b:v 35M " +
+                         shellQuote(clip)),
+              0);
+    TessarayRoviReader reader;
+    ASSERT_TRUE(reader.open(clip));
+    EXPECT_TRUE(reader.resizes());
+    EXPECT_EQ(reader.targetWidth(), 1280);
+    EXPECT_EQ(reader.targetHeight(), 720);
+    const std::string pictures = ffmpegDecode(clip, "0:v", "-vf scale=1280:720 -f rawvideo -pix_fmt uyvy422");
+    const size_t pictureBytes = 1280 * 720 * 2;
+    ASSERT_EQ(pictures.size(), 2 * pictureBytes);
+    ReadBack frame;
+    for (uint32_t i : {1u, 0u}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(readBack(reader, i, frame));
+        ASSERT_EQ(frame.picture.size(), pictureBytes);
+        EXPECT_GT(psnr(frame.picture.data(), reinterpret_cast<const uint8_t*>(pictures.data()) + i * pictureBytes,
+                       pictureBytes),
+                  35.0);
+    }
+}
+
 TEST_F(RoviReader, H264MxfAt720pReadsFrameExact)
 {
     const std::string clip = dir / "avc.mxf";
