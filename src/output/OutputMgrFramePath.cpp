@@ -159,9 +159,9 @@ void TessarayOutputMgrImplOld::onFrameSync()
         }
     }
     if (!m_outputStarted) {
-        out = std::make_shared<TessarayFrame>(0, makeBlackVideo(), makeSilentAudio());
+        out = idleFrame();
         if (m_split4K)
-            raw = std::make_shared<TessarayFrame>(0, makeBlackVideo(), makeSilentAudio());
+            raw = idleFrame();
     }
     if (raw && raw->videoBuffer() && m_primary && m_primary->is4K() && m_primaryOpen && !m_previewOnly &&
         !sendToOutput(m_primary, *raw))
@@ -232,6 +232,15 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
 std::shared_ptr<TessarayVideoFrameBuffer> TessarayOutputMgrImplOld::makeBlackVideo() const
 {
     return fillBlackVideoFrame(m_videoAllocator, {m_settings.resolution, m_settings.frameRate, m_settings.pixelFormat});
+}
+
+TessarayOutputMgrImplOld::FramePtr TessarayOutputMgrImplOld::idleFrame()
+{
+    if (!m_idleVideo)
+        m_idleVideo = makeBlackVideo();
+    if (!m_idleAudio)
+        m_idleAudio = makeSilentAudio();
+    return std::make_shared<TessarayFrame>(0, m_idleVideo, m_idleAudio);
 }
 
 std::shared_ptr<TessarayAudioFrameBuffer> TessarayOutputMgrImplOld::makeSilentAudio() const

@@ -392,6 +392,8 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
     m_lut.release();
     m_charOut.release();
     m_overlayTried = false;
+    m_idleVideo.reset();
+    m_idleAudio.reset();
     clearQueues();
     TSY_LOG("OutMgr[%u]: exiting output mgr thread...", m_channel);
     return 0;
@@ -418,6 +420,9 @@ void TessarayOutputMgrImplOld::handle(uint32_t event)
         break;
     case Opened:
         m_audioRouter->reset();
+        // The outputs may have been opened with other settings.
+        m_idleVideo.reset();
+        m_idleAudio.reset();
         if (!m_outputStarted) {
             TessarayFrame black(0, makeBlackVideo(), makeSilentAudio());
             for (int i = 0; i < 3; ++i) {

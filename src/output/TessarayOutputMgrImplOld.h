@@ -139,6 +139,11 @@ private:
     void appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame);
     std::shared_ptr<TessarayVideoFrameBuffer> makeBlackVideo() const;
     std::shared_ptr<TessarayAudioFrameBuffer> makeSilentAudio() const;
+    // The black, silent frame a tick puts out while no frame waits. Its picture and sound are
+    // made once for the settings the thread runs with: filling two 4K pictures a tick in the
+    // 4K split mode takes most of a tick, and a thread that falls behind its ticks takes only
+    // the newest of the frames pushed meanwhile.
+    FramePtr idleFrame();
 
     const uint32_t m_channel;
     TessarayOutputStreamer* const m_primary;
@@ -189,6 +194,8 @@ private:
     OutputLutJobs m_lut;
     OutputCharacterOverlay m_charOut;
     bool m_overlayTried = false; // this thread start set the overlay up, or failed to
+    std::shared_ptr<TessarayVideoFrameBuffer> m_idleVideo;
+    std::shared_ptr<TessarayAudioFrameBuffer> m_idleAudio;
 
     TessarayCritSec m_pushedLock;
     std::deque<FramePtr> m_pushed;

@@ -18,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -169,6 +173,44 @@ TEST_F(OutputMgrImplOldTest, EveryTickPutsOutAFrameAlsoWhenTicksComeWhileTheThre
     card.setGateOpen(true);
     EXPECT_TRUE(card.waitForFrames(3 + 3)) << "one frame for every tick, or the card runs dry";
     EXPECT_EQ(source.ticks.load(), 3);
+}
+
+// A preview that keeps every picture it is shown, so that none of them is handed out again.
+class KeepingPreview final : public TessarayPreviewHandler {
+public:
+    int32_t open() override { return 0; }
+    int32_t close() override { return 0; }
+    int32_t preview(std::shared_ptr<TessarayVideoFrameBuffer> picture) override
+    {
+        std::lock_guard hold(m_lock);
+        m_kept.push_back(std::move(picture));
+        return 0;
+    }
+    size_t distinctPictures()
+    {
+        std::lock_guard hold(m_lock);
+        std::set<const uint8_t*> pictures;
+        for (const auto& picture : m_kept)
+            pictures.insert(picture->data());
+        return pictures.size();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::shared_ptr<TessarayVideoFrameBuffer>> m_kept;
+};
+
+TEST_F(OutputMgrImplOldTest, TicksWithNothingToPlayShowOneBlackPictureMadeOnce)
+{
+    // Filling black 4K pictures every tick takes most of the tick, and a thread behind its ticks
+    // loses pushed frames: the idle ticks share one picture.
+    auto preview = std::make_shared<KeepingPreview>();
+    manager.setPreviewHandler(preview);
+    EXPECT_EQ(run("tttttttt"), "B B B B B B B B");
+    EXPECT_EQ(preview->distinctPictures(), 1u);
+    // Still so once a played run has run dry again.
+    EXPECT_EQ(run("pppppttttttt"), "1 2 3 4 5 B B");
+    EXPECT_EQ(preview->distinctPictures(), 1u + 5u);
 }
 
 TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
