@@ -53,9 +53,9 @@ format_checks+='|Takes/MovKilled|XdcamMovInsert)\.'
 # The open files counted over a thousand takes: a count, which the release build judges; a
 # sanitizer would only multiply the time of every take's threads, files and rows.
 open_file_counts='^SystemCaptureServicesTest\.TakesLeaveNoOpenFileBehind$'
-# Whole-program runs that the sanitizers judge too: a start and a quit hold no leak and end
-# every thread, and so does a restart.
-sanitized_program='^Application\.(StartsOnTheDefaultRigAndQuitsCleanly|RestartStartsACopyInTheSameFolder)$'
+# The whole-program run that the sanitizers judge too: a start, a restart and the restarted
+# copy's quit hold no leak and end every thread.
+sanitized_program='^Application\.StartsOnTheDefaultRigRestartsACopyInTheSameFolderAndQuitsCleanly$'
 
 echo "== The build the program ships as (g++, Release, each source on its own), with the test suites and benchmarks"
 # Its test suites are compiled in batches; the program's own sources never are.

@@ -1,11 +1,11 @@
 // The whole program on the simulated card's default rig (one board whose four connector pairs
 // are four devices), started in an empty working folder:
 // it makes a channel per card input, a second start beside it is refused and ends by itself, and
-// quit or restart from the interface ends every thread (the ThreadSanitizer run fails the probe on
-// a thread left running) with exit code 0; a press on the first channel's record button with
-// every encoder off is refused, and the strip's error line says why; a take recorded from that
-// strip in a folder without prefs.ini or a project lands in the working folder (drive C:) with its
-// sound, while the strip, drawn on a virtual X server where the machine has one, shows the take's
+// restart from the interface, then quit from the restarted copy, ends every thread (the
+// ThreadSanitizer run fails the probe on a thread left running) with exit code 0; a press on the
+// first channel's record button with every encoder off is refused, and the strip's error line
+// says why; a take recorded from that strip in a folder without prefs.ini or a project lands in
+// the working folder (drive C:) with its sound, while the strip, drawn on a virtual X server where the machine has one, shows the take's
 // state and running times; a second take of the same name is refused, the strip naming the
 // file it would overwrite; and three takes recorded one after another from the strip are three
 // rows of the clip database in the working folder, each telling what its file holds, with a
@@ -15,7 +15,6 @@
 #include "../support/PrefsIniPython.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "../support/Waiting.h"
 #include "helpers/ProbeRun.h"
 #include "helpers/RecordedTake.h"
 #include "helpers/SqliteRows.h"
@@ -34,6 +33,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -48,12 +49,24 @@ namespace {
     return ::testing::AssertionFailure() << "wait status " << status << "\n" << readFileText(errors);
 }
 
-TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
+// One start serves the start, the refused second copy, the restart and the restarted copy's
+// quit, which a sanitized build would otherwise pay a start each for.
+TEST(Application, StartsOnTheDefaultRigRestartsACopyInTheSameFolderAndQuitsCleanly)
 {
     TempFolder folder;
-    ASSERT_TRUE(endsWithZero(folder, "quit"));
+    // The restarted copy is started detached, so that it outlives the first; this process takes
+    // it in as its child, to see how it ends.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ASSERT_TRUE(endsWithZero(folder, "restart"));
+    // Whatever the first left running ends, the restarted copy among them, each with exit code 0.
+    int reaped = 0;
+    for (int status = 0; waitpid(-1, &status, 0) > 0; ++reaped)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "wait status " << status << "\n" << readFileText(folder / "stderr.txt");
+    EXPECT_GE(reaped, 1);
     const std::string here = std::filesystem::canonical(folder.path()).string();
     EXPECT_EQ(readFileText(folder / "started.txt"), "channels 4 " + here + "\n");
+    EXPECT_EQ(readFileText(folder / "restarted.txt"), "channels 4 " + here + "\n");
 
     const std::string log = probeLogText(folder);
     for (const char* line : {"--------------------- START -------------------------", "Version 5.20 build 20164 Release",
@@ -65,6 +78,7 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
                              "cuda_h264_encoder: no CUDA encode context; H.264 is coded by libx264",
                              "h264encoder: the Intel media SDK found no Intel GPU runtime for a session"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("--------------------- RESTARTING -------------------------"), std::string::npos) << log;
     // No sound device here: the headphones say so, and nothing stored is called invalid.
     EXPECT_NE(log.find("No headphone API selected"), std::string::npos) << log;
     EXPECT_EQ(log.find("Invalid headphone audio API"), std::string::npos) << log;
@@ -97,18 +111,6 @@ TEST(Application, StartUpRewritesConversionsAndAHardwareModeTheMachineCannotTake
     EXPECT_EQ(prefsIniViaPython("[p.get(k) for k in ('conv_mode', 'conv_mode_2', 'input_conv_mode', 'hdmi_3d_mode', "
                                 "'iptoi', 'syscfg')]"),
               "['1852796517', '1213686627', '1852796517', '1935831912', None, '']\n");
-}
-
-TEST(Application, RestartStartsACopyInTheSameFolder)
-{
-    TempFolder folder;
-    ASSERT_TRUE(endsWithZero(folder, "restart"));
-
-    const std::string restarted = folder / "restarted.txt";
-    ASSERT_TRUE(spinUntil([&] { return std::filesystem::exists(restarted); }, std::chrono::minutes(10)));
-    const std::string here = std::filesystem::canonical(folder.path()).string();
-    EXPECT_EQ(readFileText(restarted), "channels 4 " + here + "\n");
-    EXPECT_NE(probeLogText(folder).find("--------------------- RESTARTING -------------------------"), std::string::npos);
 }
 
 // One strip item as a look at the strip noted it: where it is in the window, and its text.

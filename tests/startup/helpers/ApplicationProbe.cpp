@@ -5,7 +5,8 @@
 //                                       "refused-stderr.txt" its standard error
 //   ApplicationProbe <folder> refused   that second copy: it gives up the lock at once, and its
 //                                       refusal box closes itself at once
-//   ApplicationProbe <folder> restart   the same, then restarts from the interface
+//   ApplicationProbe <folder> restart   the same, but restarts from the interface once that copy
+//                                       has ended
 //   ApplicationProbe <folder> machine <n>  starts as on a machine with <n> logical processors and
 //                                       quits
 //   ApplicationProbe <folder> fan-log <n>  starts as on a machine whose case fan the program
@@ -217,20 +218,21 @@ bool writeStarted(const char* name, const UIManager& ui)
 }
 
 // Starts a second copy of the program in this folder, which the instance lock refuses, and
-// quits once it has ended.
-void startRefusedCopy(UIManager& ui)
+// once it has ended quits, or restarts when `restart` says so.
+void startRefusedCopy(UIManager& ui, bool restart)
 {
     auto* copy = new QProcess(&ui);
     copy->setStandardErrorFile(QStringLiteral("refused-stderr.txt"));
-    QObject::connect(copy, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &ui, [&ui](int code, QProcess::ExitStatus status) {
+    const auto end = [&ui, restart] { restart ? ui.restart() : ui.quit(); };
+    QObject::connect(copy, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &ui, [end](int code, QProcess::ExitStatus status) {
         writeText("refused.txt", status == QProcess::NormalExit ? "exit " + std::to_string(code) + "\n" : "crashed\n");
-        ui.quit();
+        end();
     });
-    QObject::connect(copy, &QProcess::errorOccurred, &ui, [&ui](QProcess::ProcessError error) {
+    QObject::connect(copy, &QProcess::errorOccurred, &ui, [end](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         writeText("refused.txt", "not started\n");
-        ui.quit();
+        end();
     });
     copy->start(QCoreApplication::applicationFilePath(), {QDir::currentPath(), QStringLiteral("refused")});
 }
@@ -370,8 +372,8 @@ int main(int argc, char** argv)
             return playTypedPointsFromTheWindow(ui);
         if (mode == "play-jog")
             return playFromTheKeypad(ui);
-        if (mode == "quit")
-            return startRefusedCopy(ui);
+        if (mode == "quit" || mode == "restart")
+            return startRefusedCopy(ui, mode == "restart");
         if (mode == "fan-log") {
             auto* poll = new QTimer(&ui);
             QObject::connect(poll, &QTimer::timeout, &ui, [poll, number, &ui] {
@@ -387,12 +389,7 @@ int main(int argc, char** argv)
             poll->start(100);
             return;
         }
-        QTimer::singleShot(0, &ui, [mode, &ui] {
-            if (mode == "restart")
-                ui.restart();
-            else
-                ui.quit();
-        });
+        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
     };
     // A card whose inputs wait for a tick as the program sets them up has its clock ticking
     // from the start.
