@@ -318,6 +318,12 @@ bool TessarayOP1AReader::open(const std::string& path)
         } else if (track.isData) {
             m_dataTrack = int32_t(i);
         } else {
+            // Interleaving steps through a track by its channels times its sample width.
+            if (track.audio.channelCount == 0 || track.audio.bitsPerSample == 0) {
+                TSY_LOG("OP1aReader: '%s' is not read: sound track %zu has %u channels of %u bits", path.c_str(), i,
+                        unsigned(track.audio.channelCount), unsigned(track.audio.bitsPerSample));
+                return false;
+            }
             m_soundTracks.push_back(i);
             m_facts.audioChannels += int32_t(track.audio.channelCount);
             m_channelsPerTrack = std::max(m_channelsPerTrack, int32_t(track.audio.channelCount));

@@ -446,6 +446,29 @@ TEST(Op1aRefusal, ClipWrappedSoundAloneIsRefusedWithTheReason)
     EXPECT_EQ(logged.find("failed, in mxf/"), std::string::npos) << logged;
 }
 
+// A sound track described by a picture descriptor (its sound's channels and sample width unset)
+// is refused at open with the reason in the log, where reading a frame divided by the track's
+// empty sample size.
+TEST(Op1aRefusal, ASoundTrackWithAPictureDescriptorIsRefusedWithTheReason)
+{
+    const std::vector<uint8_t> aes3 = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                       0x0d, 0x01, 0x01, 0x01, 0x01, 0x01, 0x47, 0x00};
+    std::vector<uint8_t> cdci = aes3;
+    cdci[14] = 0x28;
+    auto bytes = movFileBytes(rowFile("ProRes"));
+    const auto at = std::search(bytes.begin(), bytes.end(), aes3.begin(), aes3.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(cdci.begin(), cdci.end(), at);
+    TempFolder folder;
+    const std::string path = folder / "described.mxf";
+    writeBytes(path, bytes);
+    LogCapture log;
+    TessarayOP1AReader reader;
+    ASSERT_FALSE(reader.open(path));
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("sound track"), std::string::npos) << logged;
+}
+
 // Pictures coded by ffmpeg from a moving, noisy picture, each packet as its own buffer in the
 // order ffmpeg codes them.
 std::vector<std::vector<uint8_t>> codedFrames(const TempFolder& folder, const std::string& arguments, int count)
