@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace movingpicture {
@@ -73,25 +75,15 @@ class MovingPicture {
 public:
     MovingPicture(int32_t width, int32_t height, uint32_t pitch, TessarayPixelFormat_t pixelFormat)
         : m_width(width), m_height(height), m_pitch(pitch), m_tenBit(pixelFormat == TsyPixelFormat::YUV10),
-          m_sheetLines(uint32_t(height) + kDriftLines), m_sheet(size_t(m_sheetLines) * pitch)
+          m_sheet(sheetOf(width, uint32_t(height) + kDriftLines, pitch, m_tenBit))
     {
-        std::mt19937 random(31);
-        std::uniform_int_distribution<int> luma(-20, 20), chroma(-12, 12);
-        std::vector<uint16_t> samples(size_t(2 * width));
-        for (uint32_t line = 0; line < m_sheetLines; ++line) {
-            for (size_t s = 0; s < samples.size(); ++s) {
-                const int ramp = 200 + int(s) * 500 / int(samples.size());
-                samples[s] = uint16_t(s % 2 ? ramp + luma(random) : 512 + chroma(random));
-            }
-            pack(samples, &m_sheet[size_t(line) * pitch]);
-        }
         // A saturated orange box, a sixth of the width wide.
         m_boxPixels = std::max<int32_t>(6, width / 36 * 6);
         std::vector<uint16_t> box(size_t(2 * m_boxPixels));
         for (size_t s = 0; s < box.size(); ++s)
             box[s] = s % 2 ? 600 : (s / 2) % 2 ? 820 : 250;
         m_box.resize(pitch);
-        pack(box, m_box.data());
+        pack(box, m_box.data(), m_tenBit);
     }
 
     // Frame `index` into a picture of the painter's geometry.
@@ -99,7 +91,7 @@ public:
     {
         const uint32_t drift = uint32_t(index * 3 % kDriftLines);
         for (int32_t line = 0; line < m_height; ++line)
-            std::memcpy(picture + size_t(line) * m_pitch, &m_sheet[size_t(line + drift) * m_pitch], m_pitch);
+            std::memcpy(picture + size_t(line) * m_pitch, &(*m_sheet)[size_t(line + drift) * m_pitch], m_pitch);
         const int32_t travel = std::max(1, (m_width - m_boxPixels) / 6);
         const int32_t left = int32_t(index * 7 % uint64_t(travel)) * 6;
         const size_t offset = m_tenBit ? size_t(left) / 6 * 16 : size_t(left) * 2;
@@ -112,10 +104,37 @@ public:
 private:
     static constexpr uint32_t kDriftLines = 96;
 
-    // Samples in the order Cb Y Cr Y, as bytes or as v210 words of three 10-bit samples.
-    void pack(const std::vector<uint16_t>& samples, uint8_t* out) const
+    using Sheet = std::vector<uint8_t>;
+
+    // The noise around the ramp, of `lines` lines: the same for every picture of one geometry,
+    // so a run of many takes draws it once.
+    static std::shared_ptr<const Sheet> sheetOf(int32_t width, uint32_t lines, uint32_t pitch, bool tenBit)
     {
-        if (!m_tenBit) {
+        static std::mutex lock;
+        static std::map<std::tuple<int32_t, uint32_t, uint32_t, bool>, std::shared_ptr<const Sheet>> drawn;
+        const std::lock_guard hold(lock);
+        std::shared_ptr<const Sheet>& found = drawn[{width, lines, pitch, tenBit}];
+        if (found)
+            return found;
+        auto sheet = std::make_shared<Sheet>(size_t(lines) * pitch);
+        std::mt19937 random(31);
+        std::uniform_int_distribution<int> luma(-20, 20), chroma(-12, 12);
+        std::vector<uint16_t> samples(size_t(2 * width));
+        for (uint32_t line = 0; line < lines; ++line) {
+            for (size_t s = 0; s < samples.size(); ++s) {
+                const int ramp = 200 + int(s) * 500 / int(samples.size());
+                samples[s] = uint16_t(s % 2 ? ramp + luma(random) : 512 + chroma(random));
+            }
+            pack(samples, &(*sheet)[size_t(line) * pitch], tenBit);
+        }
+        found = std::move(sheet);
+        return found;
+    }
+
+    // Samples in the order Cb Y Cr Y, as bytes or as v210 words of three 10-bit samples.
+    static void pack(const std::vector<uint16_t>& samples, uint8_t* out, bool tenBit)
+    {
+        if (!tenBit) {
             for (size_t s = 0; s < samples.size(); ++s)
                 out[s] = uint8_t(std::clamp(samples[s] >> 2, 16, 240));
             return;
@@ -131,8 +150,7 @@ private:
     int32_t m_width, m_height;
     uint32_t m_pitch;
     bool m_tenBit;
-    uint32_t m_sheetLines;
-    std::vector<uint8_t> m_sheet;
+    std::shared_ptr<const Sheet> m_sheet;
     int32_t m_boxPixels = 0;
     std::vector<uint8_t> m_box;
 };

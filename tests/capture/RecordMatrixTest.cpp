@@ -29,13 +29,13 @@ namespace {
 using namespace movingpicture;
 
 constexpr int kFrames = 50;
-// A JPEG 2000 frame costs several times what a frame of the other codecs does. Its OP1a take
-// writes nothing between frame 20 and 50 that the first 20 lack (the next body partition is ten
-// seconds in, an index segment holds thousands of entries), and 20 frames hold four turns of the
-// 29.97 and 59.94 sound cadence, so its rows record 20.
-constexpr int kJ2kFrames = 20;
-// A UHD frame costs four HD ones; ten frames hold every turn of the 25 frame sound cadence.
-constexpr int kUhdFrames = 10;
+// A JPEG 2000 frame costs several times what a frame of the other codecs does, and a UHD frame
+// four HD ones. A JPEG 2000 OP1a take writes nothing between frame 20 and 50 that the first 20
+// lack (the next body partition is ten seconds in, an index segment holds thousands of entries),
+// and 20 frames hold four turns of the 29.97 and 59.94 sound cadence; at 25 frames a second,
+// where every frame holds the same samples, ten frames do. Those rows record no more.
+constexpr int kCostlyFrames = 20;
+constexpr int kCostlySteadyCadenceFrames = 10;
 
 // A codec and the wrappers it records into at each of `rasters`, at the first of its qualities
 // that the quality table offers for the raster (with none named, the first the table offers); a
@@ -274,8 +274,9 @@ class RecordMatrix : public ::testing::TestWithParam<MatrixRow> {};
 TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 {
     const MatrixRow& row = GetParam();
-    const bool uhd = row.raster.resolution == TsyResolution::UHD;
-    const int frames = uhd ? kUhdFrames : row.codec == TsyCodec::J2K ? kJ2kFrames : kFrames;
+    const bool costly = row.raster.resolution == TsyResolution::UHD || row.codec == TsyCodec::J2K;
+    const bool steadyCadence = row.raster.perSeconds == 1;
+    const int frames = !costly ? kFrames : steadyCadence ? kCostlySteadyCadenceFrames : kCostlyFrames;
     const bool heldAcrossThreads = std::string_view(row.raster.name) == k1080i2997.name &&
                                    (row.codec == TsyCodec::H264Cpu || row.codec == TsyCodec::AVCIntra);
     if (kThreadSanitizerBuild && !heldAcrossThreads)
@@ -350,6 +351,8 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
         const ProbedFile probed = soundFile == movie ? file : probeRecording(soundFile);
         EXPECT_EQ(probed.errors, "") << soundFile;
         const auto sound = probed.ofType("audio");
+        const std::vector<std::string> decoded = aacSound(row) ? std::vector<std::string>(sound.size())
+                                                               : decodedSounds(soundFile, sound.size());
         for (size_t index = 0; index < sound.size(); ++index) {
             const ProbedStream& stream = *sound[index];
             SCOPED_TRACE(soundFile + " sound stream " + std::to_string(index));
@@ -358,8 +361,7 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
                 EXPECT_LT(stream.samples, samples + 2 * 1024) << "AAC sound";
             } else {
                 EXPECT_EQ(stream.samples, samples) << "every sample of the cadence";
-                EXPECT_TRUE(soundAsFed(decodedSound(soundFile, int(index)), take, row.channels, channelsFound,
-                                       int32_t(stream.channels)))
+                EXPECT_TRUE(soundAsFed(decoded[index], take, row.channels, channelsFound, int32_t(stream.channels)))
                     << "the sound differs from what channels " << channelsFound + 1 << " on were fed";
             }
             // A pair that holds an odd last channel has silence beside it, which counts for none.

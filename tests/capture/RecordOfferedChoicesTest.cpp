@@ -1,6 +1,6 @@
 // Nothing the encoder settings offer fails to record: for each raster and pixel format, every
 // codec a master encoder offers, with the quality it then chooses, is recorded into every
-// wrapper it then offers, ten frames of a moving picture through the capture manager, ffprobe
+// wrapper it then offers, five frames of a moving picture through the capture manager, ffprobe
 // must read every frame of each file back, and every MXF file must keep a strict reader's rules.
 
 #include "MovingPictureChannel.h"
@@ -29,7 +29,9 @@ namespace {
 
 using namespace movingpicture;
 
-constexpr int kChoiceTakeFrames = 10;
+// A whole turn of the 29.97 sound cadence, and past a long-GOP coder's first P picture and the
+// B pictures before it: no more, as each codec is recorded again for every wrapper it offers.
+constexpr int kChoiceTakeFrames = 5;
 
 struct OfferRow {
     Raster raster;

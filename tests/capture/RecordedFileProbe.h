@@ -2,13 +2,15 @@
 // What FFmpeg finds in a recorded file, read in one ffprobe pass that decodes every frame of
 // every stream: per stream the kind, the frames and packets read, the duration and the timecode
 // tag, for pictures the colour labels and for sound the channels and samples decoded; and what
-// FFmpeg said (errors only) while it read and decoded the file. The sound of a stream as FFmpeg
-// decodes it, to compare sample for sample.
+// FFmpeg said (errors only) while it read and decoded the file. The sound of the streams as FFmpeg
+// decodes them, to compare sample for sample.
 
 #include "../support/RunTool.h"
+#include "../support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -131,12 +133,23 @@ inline ProbedFile probeRecording(const std::string& path)
     return file;
 }
 
-// The samples of sound stream `index` (counted among the file's sound streams) as FFmpeg
-// decodes them: 24-bit little-endian, the stream's channels interleaved.
-inline std::string decodedSound(const std::string& path, int index)
+// The samples of each of the first `streams` sound streams of the file as FFmpeg decodes them,
+// in one pass over the file: 24-bit little-endian, each stream's channels interleaved. A pass
+// costs the same as one stream's alone, and a take of sixteen mono tracks would take sixteen.
+inline std::vector<std::string> decodedSounds(const std::string& path, size_t streams)
 {
-    return runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(index) +
-                   " -f s24le - 2>/dev/null");
+    std::vector<std::string> sounds(streams);
+    if (streams == 0)
+        return sounds;
+    const TempFolder decoded;
+    std::string command = "ffmpeg -v error -i " + shellQuote(path);
+    for (size_t index = 0; index < streams; ++index)
+        command += " -map 0:a:" + std::to_string(index) + " -f s24le " + shellQuote(decoded / std::to_string(index));
+    runQuietly(command);
+    for (size_t index = 0; index < streams; ++index)
+        if (std::filesystem::exists(decoded / std::to_string(index)))
+            sounds[index] = readFileText(decoded / std::to_string(index));
+    return sounds;
 }
 
 } // namespace movingpicture

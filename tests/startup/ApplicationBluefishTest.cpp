@@ -320,7 +320,8 @@ TEST(Application, BluefishA4KInputOverFourQuadrantsRecordsTheWholePicture)
 TEST(Application, BluefishAnOverheatedCardHasItsRecordingStoppedAndTheOperatorTold)
 {
     TempFolder folder;
-    // Hotter than any card's limit; the program's guard looks once a minute.
+    // Hotter than any card's limit; the program's guard, which looks once a minute, is made to
+    // look as soon as the take records (InputRecording.h).
     prepareProbeFolder(folder.path(), bluefishRig("", R"("coreTemperature": 95, "boardTemperature": 50)"));
     ASSERT_TRUE(recorded(folder, TsyResolution::HD1080p, "prores", 0));
 

@@ -28,7 +28,8 @@ struct Clip {
 // Names with a capital and a space, and lengths of less and more than a few seconds at 25 fps.
 constexpr Clip kClips[] = {{"a.mov", 60}, {"B roll.mov", 37}, {"take-3.mov", 83}};
 
-// The movies, their takes (720p25 ProRes HQ from 10:00:00:00) and a thumbnail of each.
+// The movies, their takes (720p25 ProRes HQ from 10:00:00:00) and a thumbnail of each. FFmpeg's
+// plain ProRes coder makes them: prores_ks spends ten times as long on the noisy pictures.
 void prepareClipServerFolder(const TempFolder& folder)
 {
     prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
@@ -41,7 +42,7 @@ void prepareClipServerFolder(const TempFolder& folder)
         int status = -1;
         const std::string made = runTool(
             "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25,noise=alls=30:allf=t+u -frames:v " +
-                std::to_string(clip.frames) + " -c:v prores_ks -profile:v 3 " + shellQuote(play + "/" + clip.name) +
+                std::to_string(clip.frames) + " -c:v prores -profile:v 3 " + shellQuote(play + "/" + clip.name) +
                 " -f lavfi -i testsrc2=s=160x90 -frames:v 1 " + shellQuote(folder / thumbnail) + " 2>&1",
             &status);
         ASSERT_EQ(status, 0) << made;

@@ -10,7 +10,10 @@
 #include "qtui/ui/record/CaptureManager.h"
 #include "settings/EncodeSettings.h"
 #include "settings/ProjectSettings.h"
+#include "system/TessarayCardOverheatingGuard.h"
+#include "system/TessaraySystem.h"
 #include "utils/MediaCodes.h"
+#include "videoio/VideoIOManager.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -34,6 +37,18 @@ ChannelUIManager* firstRecordingChannel(UIManager& ui)
     const std::vector<ChannelUIManager*> channels =
         channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
     return channels.empty() ? nullptr : channels.front();
+}
+
+// The cards' overheating guards look once a minute: each one running looks at once, as at its
+// next minute, so that a take a hot card is to stop waits for no clock.
+void letTheOverheatingGuardsLook()
+{
+    if (!g_system)
+        return;
+    const VideoIOManager& devices = g_system->videoDevices();
+    for (size_t i = 0; i < devices.deviceCount(); ++i)
+        if (TessarayCardOverheatingGuard* guard = devices.device(i).overheatingGuard(); guard && guard->isRunning())
+            guard->onTimer();
 }
 
 void quitFailed(UIManager& ui, const char* why)
@@ -129,6 +144,7 @@ void recordFromTheFirstInput(UIManager& ui, int frames, std::optional<size_t> pa
         steps.push_back({"the take has a file list", [capture] { return !capture->recordFileListXml().empty(); },
                          [note] {
                              note();
+                             letTheOverheatingGuardsLook();
                              return true;
                          },
                          notRecording});

@@ -11,7 +11,8 @@
 // - (`frames` > 0) clicks its stop button once the take has that many frames, or
 // - (`frames` == 0) waits until something else stops the take, with the board's clock ticking
 //   slowly meanwhile (a take that stops without a click is what that run is for), then notes
-//   the message the window shows into "popup.txt".
+//   the message the window shows into "popup.txt"; the cards' running overheating guards, which
+//   look once a minute, look straight away once the take has its file list.
 // With `end` TerminationSignal the run sends the program SIGTERM in place of the stop click, once
 // the take has `frames` frames, and leaves the rest to the program's own shutdown.
 // The first board runs on a manual clock, ticked from the start at its own pace

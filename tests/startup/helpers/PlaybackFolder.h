@@ -2,6 +2,7 @@
 // The folder of a run that plays a clip from the window (WindowPlayback.h): an ffmpeg-made ProRes
 // HQ movie of 4 s at 1080p25 with a 1 kHz tone and the timecode 10:00:00:00 in e/Play/, entered
 // in the clip database on drive E:, which prefs.ini binds to e/; a board with a manual clock.
+// FFmpeg's plain ProRes coder makes it in a seventh of the time prores_ks takes.
 
 #include "DriveEClips.h"
 #include "ProbeRun.h"
@@ -19,7 +20,7 @@ inline void preparePlaybackFolder(const TempFolder& folder)
     int status = -1;
     const std::string made = runTool(
         "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25 -f lavfi -i sine=f=1000:r=48000 -t 4 "
-        "-c:v prores_ks -profile:v 3 -c:a pcm_s24le -timecode 10:00:00:00 " +
+        "-c:v prores -profile:v 3 -c:a pcm_s24le -timecode 10:00:00:00 " +
             shellQuote(makeDriveEPlayFolder(folder) + "/a.mov") + " 2>&1",
         &status);
     ASSERT_EQ(status, 0) << made;
