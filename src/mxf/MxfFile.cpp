@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -45,13 +46,16 @@ namespace {
 
 const std::vector<uint8_t> kNoBytes;
 
-// A stdio stream with a large buffer. Reading after writing (and the reverse) needs a
-// positioning call in between, which the stream makes when the direction changes.
+// A stdio stream with a large buffer of its own: given no buffer, the C library keeps its
+// default one of a page whatever size is asked, and a frame then goes out in page-sized system
+// calls. Reading after writing (and the reverse) needs a positioning call in between, which the
+// stream makes when the direction changes.
 class DiskStorage : public MxfStorage {
 public:
-    explicit DiskStorage(FILE* file) : m_file(file), m_room(fileno(file))
+    explicit DiskStorage(FILE* file)
+        : m_file(file), m_room(fileno(file)), m_buffer(std::make_unique<char[]>(kBufferBytes))
     {
-        setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+        setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferBytes);
     }
     ~DiskStorage() override
     {
@@ -149,8 +153,12 @@ private:
         return true;
     }
 
+    static constexpr size_t kBufferBytes = size_t(1) << 16;
+
     FILE* m_file;
     DiskRoom m_room;
+    // The stream's buffer, closed with it before this goes.
+    std::unique_ptr<char[]> m_buffer;
     Direction m_direction = Direction::None;
     // -1 when unknown or changed by a write.
     int64_t m_sizeSeen = -1;

@@ -57,13 +57,14 @@ bool CachedFileWriter::write(const void* data, uint32_t length)
     auto* bytes = static_cast<const uint8_t*>(data);
     if (m_buffered + static_cast<uint64_t>(length) > kBufferSize) {
         flush();
-        // The whole blocks go to the stream in one write from the caller's memory.
-        const uint32_t blocks = length / kBufferSize * kBufferSize;
-        writeToStream(bytes, blocks);
-        m_bufferPosition += blocks;
-        raiseEndMark(m_bufferPosition);
-        bytes += blocks;
-        length -= blocks;
+        // A piece of a block or more goes to the stream whole, in one write from the caller's
+        // memory: a picture is one system call, with no tail left behind for the next flush.
+        if (length >= kBufferSize) {
+            writeToStream(bytes, length);
+            m_bufferPosition += length;
+            raiseEndMark(m_bufferPosition);
+            return !m_failed;
+        }
     }
     memcpy(m_buffer.get() + m_buffered, bytes, length);
     m_buffered += length;

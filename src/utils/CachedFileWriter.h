@@ -1,8 +1,7 @@
 #pragma once
 // A writer with a 64 KiB buffer over a C stream that its owner opens and closes. Container
-// writers put many small pieces (atom headers, index entries, samples) through it; the whole
-// 64 KiB blocks of a piece that does not fit bypass the buffer, in one write from the caller's
-// memory. Once an end mark is set (setPosition), size() reports the highest offset written
+// writers put many small pieces (atom headers, index entries, samples) through it; a piece of
+// 64 KiB or more bypasses the buffer, in one write from the caller's memory. Once an end mark is set (setPosition), size() reports the highest offset written
 // rather than the stream's length.
 //
 // A failed or short write to the stream is remembered: write() and flush() return false from

@@ -31,27 +31,33 @@ struct OpenFile {
 
 } // namespace
 
-TEST(CachedFileWriter, WholeBlocksGoOutAtOnceTheRestStaysBuffered)
+TEST(CachedFileWriter, APieceOfABlockOrMoreGoesOutWholeSmallerOnesStayBuffered)
 {
     OpenFile f;
     CachedFileWriter writer(f.stream);
     const auto data = pattern(70000);
     EXPECT_TRUE(writer.write(data.data(), 70000));
     fflush(f.stream);
-    EXPECT_EQ(f.length(), 65536u);
+    EXPECT_EQ(f.length(), 70000u);
     EXPECT_EQ(writer.position(), 70000);
-    EXPECT_EQ(writer.size(), 70000);
 
-    // A write of several blocks keeps the file in order.
+    const auto small = pattern(100, 3);
+    EXPECT_TRUE(writer.write(small.data(), 100));
+    fflush(f.stream);
+    EXPECT_EQ(f.length(), 70000u);
+    EXPECT_EQ(writer.size(), 70100);
+
+    // A write of several blocks after buffered bytes keeps the file in order.
     const auto more = pattern(200000, 7);
     EXPECT_TRUE(writer.write(more.data(), 200000));
-    EXPECT_EQ(writer.size(), 270000);
+    EXPECT_EQ(writer.size(), 270100);
     fflush(f.stream);
-    std::vector<uint8_t> back(270000);
+    std::vector<uint8_t> back(270100);
     rewind(f.stream);
     ASSERT_EQ(fread(back.data(), 1, back.size(), f.stream), back.size());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
-    EXPECT_TRUE(std::equal(more.begin(), more.end(), back.begin() + 70000));
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), back.begin() + 70000));
+    EXPECT_TRUE(std::equal(more.begin(), more.end(), back.begin() + 70100));
 }
 
 TEST(CachedFileWriter, EndMarkReportsTheHighestOffsetWritten)

@@ -79,7 +79,8 @@ bool TessarayOP1AInsertWriter::readElementHead(int64_t package, const OP1AInsert
 {
     uint8_t head[16 + mxf::kMaxLlen];
     const size_t headSize = std::min<size_t>(sizeof head, size_t{16} + element.span);
-    if (!m_file->seek(package + element.offset) || !m_file->readExact(head, headSize))
+    // Read past the stream's buffer: a buffered read would fill it from here for a few bytes.
+    if (m_file->readAt(package + element.offset, head, headSize) != headSize)
         return false;
     if (std::memcmp(head, element.key.bytes, 16) != 0 || !mxf::decodeBer(head + 16, headSize - 16, length, llen))
         return false;
