@@ -27,9 +27,19 @@ if(TSY_SANITIZE)
   endif()
 endif()
 
-# tsy_batched(<target> <on>): compiles the target's sources in batches when <on> is set.
+# A library's batches are twice CMake's default size: each batch reads the Qt, FFmpeg and
+# standard headers once for all its sources, and reading them is a good part of a library
+# batch's compile time under the sanitizers. The test suites' batches keep the default: their
+# framework headers are precompiled.
+set(TSY_LIBRARY_BATCH_SIZE 16)
+
+# tsy_batched(<target> <on> [<sources per batch>]): compiles the target's sources in batches when
+# <on> is set.
 function(tsy_batched target on)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${on})
+  if(ARGC GREATER 2)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARGV2})
+  endif()
   if(on AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source but the first is an included file to g++, which then warns of
     # file-local types in its classes (test fixtures in anonymous namespaces among them) as if
@@ -50,7 +60,7 @@ function(tsy_library folder)
     return()
   endif()
   add_library(tsy_${name} STATIC ${sources} ${ARG_SOURCES})
-  tsy_batched(tsy_${name} ${TSY_UNITY_BUILD})
+  tsy_batched(tsy_${name} ${TSY_UNITY_BUILD} ${TSY_LIBRARY_BATCH_SIZE})
   target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
@@ -159,7 +169,7 @@ function(tsy_lower_library folder name)
   list(REMOVE_ITEM sources ${ARG_SOURCES})
   set_property(TARGET tsy_${base} PROPERTY SOURCES ${sources})
   add_library(tsy_${base}_${name} STATIC ${ARG_SOURCES})
-  tsy_batched(tsy_${base}_${name} ${TSY_UNITY_BUILD})
+  tsy_batched(tsy_${base}_${name} ${TSY_UNITY_BUILD} ${TSY_LIBRARY_BATCH_SIZE})
   target_include_directories(tsy_${base}_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${base}_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${base}_${name} PUBLIC ${ARG_DEPS})
