@@ -1,6 +1,6 @@
 // The thread-based output manager's frame path: from pushFrame on the frame source's thread,
-// through the output thread's preparation (4K downscale, LUT jobs, audio routing) into the
-// output queue, and out again one frame per tick of the card.
+// through the output thread's preparation (4K downscale and LUT on pool jobs, audio routing) into
+// the output queue, and out again one frame per tick of the card.
 
 #include "output/TessarayOutputMgrImplOld.h"
 
@@ -73,25 +73,40 @@ void TessarayOutputMgrImplOld::onFramePushed()
 
 void TessarayOutputMgrImplOld::prepareFrame(FramePtr frame)
 {
-    if (m_split4K && !m_previewOnly) {
-        std::lock_guard hold(m_queueLock);
-        appendOutputQueue(m_rawQueue, std::make_shared<TessarayFrame>(*frame));
-    }
+    if (m_split4K && !m_previewOnly)
+        m_rawPending.push_back(std::make_shared<TessarayFrame>(*frame));
+    if (!m_downscaler.submit(frame))
+        recolourFrame(std::move(frame));
+}
+
+TessarayOutputMgrImplOld::FramePtr TessarayOutputMgrImplOld::downscale(FramePtr frame) const
+{
     const auto picture = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame->videoBuffer());
-    if (m_split4K && picture && picture->data()) {
-        const int32_t pitch = getPitch(m_settings.pixelFormat, 1920);
-        auto* block = static_cast<uint8_t*>(m_videoAllocator->alloc(size_t(pitch) * 1080));
-        if (block) {
-            auto small = std::make_shared<TessarayVideoFrameBuffer>(block, 1080, uint32_t(pitch), nullptr, true,
-                                                                    m_videoAllocator);
-            ConvertFrame(picture->data(), small->data(), m_settings.pixelFormat, m_settings.pixelFormat,
-                         m_settings.resolution, 5, kDownscaleAspectMode, 4);
-            small->setUsedLength(small->size());
-            small->copyMetadataFrom(*picture);
-            frame = std::make_shared<TessarayFrame>(*frame);
-            frame->setVideoBuffer(std::move(small));
-        }
-    }
+    if (!picture)
+        return frame;
+    const int32_t pitch = getPitch(m_settings.pixelFormat, 1920);
+    auto* block = static_cast<uint8_t*>(m_videoAllocator->alloc(size_t(pitch) * 1080));
+    if (!block)
+        return frame;
+    auto small = std::make_shared<TessarayVideoFrameBuffer>(block, 1080, uint32_t(pitch), nullptr, true,
+                                                            m_videoAllocator);
+    ConvertFrame(picture->data(), small->data(), m_settings.pixelFormat, m_settings.pixelFormat,
+                 m_settings.resolution, 5, kDownscaleAspectMode, 4);
+    small->setUsedLength(small->size());
+    small->copyMetadataFrom(*picture);
+    auto downscaled = std::make_shared<TessarayFrame>(*frame);
+    downscaled->setVideoBuffer(std::move(small));
+    return downscaled;
+}
+
+void TessarayOutputMgrImplOld::takeDownscaledFrames()
+{
+    for (auto& frame : m_downscaler.takeFinished())
+        recolourFrame(std::move(frame));
+}
+
+void TessarayOutputMgrImplOld::recolourFrame(FramePtr frame)
+{
     if (!m_lut.submit(frame))
         finishFrame(std::move(frame));
 }
@@ -125,6 +140,10 @@ void TessarayOutputMgrImplOld::finishFrame(FramePtr frame)
     }
     std::lock_guard hold(m_queueLock);
     appendOutputQueue(m_primaryQueue, std::move(frame));
+    if (!m_rawPending.empty()) {
+        appendOutputQueue(m_rawQueue, std::move(m_rawPending.front()));
+        m_rawPending.pop_front();
+    }
 }
 
 void TessarayOutputMgrImplOld::appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame)
@@ -290,7 +309,9 @@ void TessarayOutputMgrImplOld::clearQueues()
         std::lock_guard hold(m_pushedLock);
         m_pushed.clear();
     }
+    m_downscaler.drain();
     m_lut.drain();
+    m_rawPending.clear();
     {
         std::lock_guard hold(m_queueLock);
         m_primaryQueue.clear();

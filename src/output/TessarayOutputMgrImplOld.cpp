@@ -32,6 +32,9 @@
 
 namespace {
 
+// 4K frames down-scaled at once: one picture's work takes more than a tick on a loaded machine.
+constexpr uint32_t kDownscaleJobs = 3;
+
 // The HD standard an SD output is up-converted to; -1 for none.
 int32_t upconvertTarget(int32_t resolution)
 {
@@ -62,6 +65,7 @@ TessarayOutputMgrImplOld::TessarayOutputMgrImplOld(uint32_t channel, TessarayOut
           kMonitorFirstTwoChannels))
     , m_threadName("OutMgr[" + std::to_string(channel) + "]")
     , m_lut(pool, m_events[LutDone], m_videoAllocator)
+    , m_downscaler(pool, m_events[DownscaleDone])
 {
     m_settings.resolution = -1;
     m_settings.frameRate = -1;
@@ -355,6 +359,7 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
         m_lutResolution = 5;
         m_previewWidth = 1920;
         m_previewHeight = 1080;
+        m_downscaler.start(kDownscaleJobs, [this](FramePtr frame, uint32_t) { return downscale(std::move(frame)); });
     }
     openPreviewHandler();
     TSY_LOG("OutMgr[%u]: opening outputs...", m_channel);
@@ -389,6 +394,7 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
     if (m_audioStats)
         m_audioStats->reset();
     closeOutputs();
+    m_downscaler.stop();
     m_lut.release();
     m_charOut.release();
     m_overlayTried = false;
@@ -452,6 +458,9 @@ void TessarayOutputMgrImplOld::handle(uint32_t event)
     case LutDone:
         takeLutFrames();
         onFramePushed();
+        break;
+    case DownscaleDone:
+        takeDownscaledFrames();
         break;
     case FramePushed:
         onFramePushed();

@@ -1,8 +1,8 @@
 #pragma once
 // The thread-based output manager: one output thread per channel ("OutMgr[n]") does all the
 // output work, woken by eleven events. It opens the primary and secondary output streamers,
-// takes the newest pushed frame (older ones are dropped and counted), prepares it (4K split and
-// downscale, the LUT on pool jobs in frame order, audio routing), queues it, and at every tick
+// takes the newest pushed frame (older ones are dropped and counted), prepares it (4K split, the
+// downscale and the LUT on pool jobs in frame order, audio routing), queues it, and at every tick
 // of the card puts out the oldest queued frame to the outputs, the preview, the statistics, the
 // headphone monitor and the thumbnail. The output starts once five frames are queued and shows
 // black with silence whenever the source runs dry. The streamer's tick is passed on to the frame source.
@@ -14,6 +14,7 @@
 // the hardware configuration "4k" (prefs.ini "syscfg") selects; every other configuration takes
 // the filter-graph one (output/TessarayOutputMgrImpl.h).
 
+#include "output/OrderedFrameJobs.h"
 #include "output/OutputCharacterOverlay.h"
 #include "output/OutputLutJobs.h"
 #include "output/OutputMgrTimecodes.h"
@@ -93,7 +94,7 @@ private:
         CharOutSettings,
         LutSettings,
         LutDone,
-        Unused7,
+        DownscaleDone,
         Unused8,
         FramePushed,
         FrameSync,
@@ -127,6 +128,11 @@ private:
     // Frame path.
     void onFramePushed();
     void prepareFrame(FramePtr frame);
+    // The 1080 picture of a 4K frame for the preview and the down-scaled outputs, made on a pool
+    // job: at 4K it takes longer than a tick, and the output thread must answer every tick.
+    FramePtr downscale(FramePtr frame) const;
+    void takeDownscaledFrames();
+    void recolourFrame(FramePtr frame);
     void finishFrame(FramePtr frame);
     void takeLutFrames();
     void onFrameSync();
@@ -192,6 +198,10 @@ private:
     int32_t m_thumbnailDivider = 1;
     uint32_t m_frameCount = 0;
     OutputLutJobs m_lut;
+    OrderedFrameJobs m_downscaler;
+    // In 4K split mode, the 4K frames whose 1080 picture is still on its way through the
+    // downscale and the LUT, oldest first: each joins the raw queue with its 1080 frame.
+    std::deque<FramePtr> m_rawPending;
     OutputCharacterOverlay m_charOut;
     bool m_overlayTried = false; // this thread start set the overlay up, or failed to
     std::shared_ptr<TessarayVideoFrameBuffer> m_idleVideo;

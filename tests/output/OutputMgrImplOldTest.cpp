@@ -8,6 +8,7 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "filter/MemorySymbols.h"
+#include "video/VideoThreadPool.h"
 #include "videoio/TessarayPreviewHandler.h"
 
 #include "../support/TempFolder.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -299,6 +301,155 @@ TEST(OutputMgrImplOld, TheHeadphonesHearThePlayedSoundWhileMonitoringIsOn)
     std::lock_guard hold(headphones->lock);
     ASSERT_EQ(headphones->left.size(), 1920u) << "frames 1 and 3 came while monitoring was off";
     EXPECT_EQ(headphones->left.front(), 2);
+}
+
+// The video pool striped picture work runs on, whose stripes wait at a gate the test opens: a
+// picture conversion that takes as long as the test wants, as on a loaded machine.
+class GatedVideoPool final : public TSYThreadPool {
+public:
+    GatedVideoPool() : m_thread(*this) { setVideoThreadPool(this); }
+    ~GatedVideoPool() { setVideoThreadPool(nullptr); }
+    TSYThread* acquire() override { return &m_thread; }
+    void release(TSYThread*) override {}
+    int32_t reserved() override { return 0; }
+    void setOpen(bool open)
+    {
+        std::lock_guard hold(m_lock);
+        m_open = open;
+        m_changed.notify_all();
+    }
+
+private:
+    struct Stripe {
+        GatedVideoPool& owner;
+        void* arg;
+        TSYJobFunction fn;
+    };
+    // Hands every stripe to a thread of the real pool, which waits for the gate before it runs it.
+    class Forwarder final : public TSYThread {
+    public:
+        explicit Forwarder(GatedVideoPool& owner) : m_owner(owner) {}
+        int run(void* arg, TSYJobFunction fn) override
+        {
+            return m_owner.m_threads.acquire()->run(new Stripe{m_owner, arg, fn}, &GatedVideoPool::runStripe);
+        }
+        uint64_t id() const override { return 0; }
+
+    private:
+        GatedVideoPool& m_owner;
+    };
+    static void runStripe(void* arg)
+    {
+        const std::unique_ptr<Stripe> stripe(static_cast<Stripe*>(arg));
+        {
+            std::unique_lock hold(stripe->owner.m_lock);
+            stripe->owner.m_changed.wait(hold, [&] { return stripe->owner.m_open; });
+        }
+        stripe->fn(stripe->arg);
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    TSYThreadPoolImpl m_threads{4};
+    Forwarder m_thread;
+};
+
+// A player of a clip: at each tick of the card it pushes the clip's next frame, as playback does.
+// The frames share one patterned 4096 x 2160 picture; frame n has timecode n and audio bytes n.
+class ClipPlayer final : public TessarayOutputStreamerCallback {
+public:
+    ClipPlayer(const TessarayOutputStreamerSettings& settings, uint32_t length) : m_length(length)
+    {
+        const size_t bytes = size_t(settings.rowBytes) * settings.height;
+        m_picture = std::make_shared<TessarayVideoFrameBuffer>(new uint8_t[bytes], uint32_t(settings.height),
+                                                               uint32_t(settings.rowBytes), nullptr, false, nullptr);
+        std::fill_n(m_picture->data(), bytes, kPattern);
+        m_picture->setUsedLength(bytes);
+    }
+    ~ClipPlayer() override { delete[] m_picture->data(); }
+    void play(TessarayOutputMgrImplOld& manager, TessarayPlayerHandle player)
+    {
+        m_manager = &manager;
+        m_player = player;
+    }
+    void frameSync() override
+    {
+        if (!m_manager || m_pushed.load() == m_length)
+            return;
+        const uint32_t id = m_pushed.load() + 1;
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(m_audio->alloc(2 * 1920 * 3), 2, 1920, 3, nullptr, 0,
+                                                                true, m_audio);
+        std::fill_n(audio->data(), audio->size(), uint8_t(id));
+        TessarayFrame frame(id, m_picture, audio);
+        frame.setTimecode(1, TessarayTimecode(id, false, 25));
+        frame.setTimecodeKey(1);
+        m_manager->pushFrame(m_player, frame);
+        m_pushed.store(id);
+    }
+    void frameAired(const TessarayFrame&) override {}
+    uint32_t pushed() const { return m_pushed.load(); }
+
+private:
+    const uint32_t m_length;
+    std::shared_ptr<TessarayVideoFrameBuffer> m_picture;
+    std::shared_ptr<TessarayAllocator> m_audio = std::make_shared<TessarayMediaAllocator>(2 * 1920 * 3, 64, 8);
+    TessarayOutputMgrImplOld* m_manager = nullptr;
+    TessarayPlayerHandle m_player = 0;
+    std::atomic<uint32_t> m_pushed{0};
+};
+
+TEST(OutputMgrImplOld4K, EveryFrameOfAClipAirsOnceInOrderWhileItsDownscaleTakesLongerThanATick)
+{
+    // The card answers every tick, also while the 4K pictures wait to be down-scaled for it: a
+    // thread that down-scales before it answers the next tick falls behind a loaded machine's
+    // card, and of the frames pushed meanwhile it keeps only the newest.
+    TessarayOutputStreamerSettings settings = palSettings();
+    settings.resolution = 7;
+    getFrameGeometry(settings.width, settings.height, settings.interlaced, settings.resolution);
+    settings.rowBytes = getPitch(settings.pixelFormat, settings.width);
+    GatedVideoPool video;
+    TSYThreadPoolImpl pool{4};
+    OutputTestStreamer card;
+    ClipPlayer clip(settings, 6);
+    TessarayOutputMgrImplOld manager(0, &card, nullptr, nullptr, pool);
+    struct OpenAtEnd {
+        GatedVideoPool& video;
+        ~OpenAtEnd() { video.setOpen(true); }
+    } openAtEnd{video};
+    TessarayPlayerHandle player = 0;
+    ASSERT_EQ(manager.open(settings, {}, &clip, player, false), TSY_OK);
+    ASSERT_TRUE(card.waitForFrames(3));
+    ASSERT_EQ(card.getSettings()->resolution, 5) << "a card without 4K gets the down-scaled pictures";
+    clip.play(manager, player);
+
+    std::string aired;
+    const auto tick = [&] {
+        const size_t before = card.frames().size();
+        card.tick();
+        ASSERT_TRUE(card.waitForFrames(before + 1)) << "tick " << before - 2 << " got no frame";
+        const TessarayFrame& frame = *card.frames()[before];
+        const auto audio = frame.audioBuffer();
+        const uint8_t* picture = frame.videoBuffer()->data();
+        const bool pictured = picture[size_t(card.getSettings()->rowBytes) * 540] == kPattern;
+        if (!aired.empty())
+            aired += ' ';
+        aired += audio->data()[0] == 0 ? std::string("B") : std::to_string(frame.getTimecode().frames);
+        if (audio->data()[0] != 0 && !pictured)
+            aired += 'L';
+    };
+    // The first five frames are pushed while no picture can be down-scaled.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(tick());
+    video.setOpen(true);
+    ASSERT_TRUE(waitWhileProgressing([&] { return manager.preparedFrames() == 5; },
+                                     [&] { return manager.preparedFrames(); }));
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_TRUE(spinUntil([&] { return manager.preparedFrames() == clip.pushed(); }));
+    }
+    EXPECT_EQ(aired, "B B B B B 1 2 3 4 5 6 B");
+    EXPECT_EQ(manager.droppedFrames(), 0u);
 }
 
 } // namespace
