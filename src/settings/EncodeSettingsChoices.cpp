@@ -8,7 +8,9 @@
 #include "settings/EncodeSettings.h"
 
 #include "settings/InputSettings.h"
+#include "settings/OfferedCodes.h"
 #include "settings/StoreAndNotify.h"
+#include "settings/VideoInputCodes.h"
 
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
@@ -23,9 +25,6 @@
 namespace {
 
 using namespace TsyCodec;
-
-constexpr TessarayVideoInput kSdi3d = 5;
-constexpr TessarayVideoInput kHdmi3d = 6;
 
 constexpr int32_t kProRes4444 = 104;
 constexpr int32_t kDnx75 = 1003;
@@ -45,11 +44,6 @@ constexpr TessarayWrapper kWrapperOrder[] = {
     TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved, TsyWrapper::MP4,      TsyWrapper::DPX,
     TsyWrapper::DPXHeadRange, TsyWrapper::AVI,        TsyWrapper::DPP,         TsyWrapper::AS02,
 };
-
-bool offers(const std::vector<int32_t>& list, int32_t code)
-{
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
 
 bool isOneOf(int32_t code, std::initializer_list<int32_t> codes)
 {
@@ -148,7 +142,7 @@ void EncodeSettings::initCodecs()
             add(CineForm, !insert);
         }
         const int32_t videoInput = m_input->activeVideoInput();
-        add(CineForm3D, videoInput == kSdi3d || videoInput == kHdmi3d || isSyscfg3d());
+        add(CineForm3D, videoInput == TsyVideoInput::Sdi3D || videoInput == TsyVideoInput::Hdmi3D || isSyscfg3d());
         if (raw) {
             add(ARRIRAW);
             add(Uncompressed);

@@ -2,7 +2,9 @@
 
 #include "settings/FirstVideoDevice.h"
 #include "settings/LoadChecks.h"
+#include "settings/OfferedCodes.h"
 #include "settings/StoreAndNotify.h"
+#include "settings/VideoInputCodes.h"
 
 #include "utils/AnalogAudio.h"
 #include "utils/CardCapabilities.h"
@@ -15,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr TessarayVideoInput kSdi = 0;
-constexpr TessarayVideoInput kHdmi = 1;
-constexpr TessarayVideoInput kComponent = 2;
-constexpr TessarayVideoInput kComposite = 3;
-constexpr TessarayVideoInput kSdi3d = 5;
-constexpr TessarayVideoInput kHdmi3d = 6;
-constexpr TessarayVideoInput kSdiDual = 7;
 
 constexpr TessaraySyncSource kGenlock = 1;
 constexpr TessaraySyncSource kSdiA = 2;
@@ -39,11 +33,6 @@ constexpr TessarayAudioInput kAes8ch = 7;
 constexpr TessarayAudioInput kAnalog = 8;
 
 constexpr TessarayAnalogAudioDevice kAnalogDevices[] = {0x8000, 0x8001, 0x8002};
-
-bool offers(const std::vector<int32_t>& list, int32_t code)
-{
-    return std::find(list.begin(), list.end(), code) != list.end();
-}
 
 bool isStandardDefinition(TessarayResolution_t resolution)
 {
@@ -457,12 +446,13 @@ void InputSettings::initVideoInputs()
     if (!card)
         return;
     m_videoInputs.clear();
-    for (TessarayVideoInput input : {kSdi, kSdiDual, kSdi3d, kHdmi, kHdmi3d, kComponent, kComposite})
+    using namespace TsyVideoInput;
+    for (TessarayVideoInput input : {Sdi, SdiDual, Sdi3D, Hdmi, Hdmi3D, Component, Composite})
         if (card->supportsVideoInput(input))
             m_videoInputs.push_back(input);
     // Only SDI is a fall-back: without it the operator picks an input.
-    if (!offers(m_videoInputs, m_activeVideoInput) && offers(m_videoInputs, kSdi))
-        storeAndNotify(this, m_activeVideoInput, kSdi, &InputSettings::activeVideoInputChanged);
+    if (!offers(m_videoInputs, m_activeVideoInput) && offers(m_videoInputs, Sdi))
+        storeAndNotify(this, m_activeVideoInput, Sdi, &InputSettings::activeVideoInputChanged);
     emit supportedVideoInputsChanged();
 }
 
