@@ -1,5 +1,6 @@
 #include "capture/FileNameTemplate.h"
 
+#include "utils/LocalTime.h"
 #include "utils/NameTemplate.h"
 #include "utils/PathHelpers.h"
 
@@ -52,25 +53,6 @@ std::string replaceTokens(std::string text, const std::pair<std::string_view, st
 }
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-// The time as the local clock shows it, from the UTC capture time of a frame.
-SystemTime toLocalTime(const SystemTime& utc)
-{
-    std::tm parts{};
-    parts.tm_year = utc.year - 1900;
-    parts.tm_mon = utc.month - 1;
-    parts.tm_mday = utc.day;
-    parts.tm_hour = utc.hour;
-    parts.tm_min = utc.minute;
-    parts.tm_sec = utc.second;
-    const time_t seconds = timegm(&parts);
-    std::tm local{};
-    if (seconds == time_t(-1) || !localtime_r(&seconds, &local))
-        return utc;
-    SystemTime result = systemTimeFromTm(local);
-    result.milliseconds = utc.milliseconds;
-    return result;
-}
 
 // Whether the frame carries overrides that name its files.
 bool hasOverrides(const Capture::RecFrame& frame) { return frame.overrides && frame.overrides->hasContent(); }
