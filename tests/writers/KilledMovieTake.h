@@ -4,6 +4,7 @@
 // at the first frame, written by a child process that is killed before any close.
 
 #include "MediaFixtures.h"
+#include "PalV210Params.h"
 
 #include "utils/MediaCodes.h"
 #include "utils/TakeJournal.h"
@@ -26,16 +27,9 @@ inline bool makeKilledMovieTake(const std::string& path, TessarayWrapper wrapper
     if (child < 0)
         return false;
     if (child == 0) {
-        TessarayEncoderParams params;
-        params.resolution = TsyResolution::PAL;
-        params.frameRate = TsyRate::Fps25;
-        params.codec = TsyCodec::Uncompressed;
-        params.quality = 2000;
-        params.pixelFormat = TsyPixelFormat::YUV10;
-        params.wrapper = wrapper;
         TessarayMOVWriter writer(true);
         MediaFixtures media(TsyResolution::PAL, 2);
-        bool ok = writer.open(path, params);
+        bool ok = writer.open(path, palV210Params(wrapper));
         for (uint32_t i = 0; i < frames && ok; ++i) {
             TessarayTimecode timecode(10, 0, 0, 0, false, 25);
             timecode.addFrames(int32_t(i), 25);

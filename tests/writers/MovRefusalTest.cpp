@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "PalV210Params.h"
 
 #include "../support/TempFolder.h"
 
@@ -10,18 +11,6 @@
 #include <filesystem>
 
 namespace {
-
-TessarayEncoderParams v210Params(TessarayWrapper wrapper)
-{
-    TessarayEncoderParams params;
-    params.resolution = TsyResolution::PAL;
-    params.frameRate = TsyRate::Fps25;
-    params.codec = TsyCodec::Uncompressed;
-    params.quality = 2000;
-    params.pixelFormat = TsyPixelFormat::YUV10;
-    params.wrapper = wrapper;
-    return params;
-}
 
 bool writeFrames(TessarayMediaFileWriter& writer, MediaFixtures& media, uint32_t count)
 {
@@ -49,7 +38,7 @@ TEST_P(MovRefusal, LeavesNoFileBehind)
     for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVWav}) {
         SCOPED_TRACE(wrapper);
         TempFolder folder;
-        TessarayEncoderParams params = v210Params(wrapper);
+        TessarayEncoderParams params = palV210Params(wrapper);
         GetParam().change(params);
         TessarayMOVWriter writer(true);
         EXPECT_FALSE(writer.open(folder / "take", params));
@@ -74,7 +63,7 @@ TEST(MovRefusal, AWrappingFormatOtherThanAMovieIsRefused)
     TempFolder folder;
     for (TessarayWrapper wrapper : {TsyWrapper::AVI, TsyWrapper::OP1aMXF, 99}) {
         TessarayMOVWriter writer(true);
-        EXPECT_FALSE(writer.open(folder / "take.mov", v210Params(wrapper))) << wrapper;
+        EXPECT_FALSE(writer.open(folder / "take.mov", palV210Params(wrapper))) << wrapper;
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -84,7 +73,7 @@ TEST(MovRefusal, ATakeWithoutFramesLeavesNoFile)
 {
     TempFolder folder;
     {
-        TessarayEncoderParams params = v210Params(TsyWrapper::MOV);
+        TessarayEncoderParams params = palV210Params(TsyWrapper::MOV);
         params.codec = TsyCodec::H264Cpu; // its first picture carries no decoder configuration
         TessarayMOVWriter writer(true);
         ASSERT_TRUE(writer.open(folder / "h264.mov", params));
@@ -94,7 +83,7 @@ TEST(MovRefusal, ATakeWithoutFramesLeavesNoFile)
     }
     for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVWav}) {
         TessarayMOVWriter writer(true);
-        ASSERT_TRUE(writer.open(folder / "empty", v210Params(wrapper)));
+        ASSERT_TRUE(writer.open(folder / "empty", palV210Params(wrapper)));
         writer.close();
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -108,7 +97,7 @@ TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
     const std::string path = folder / "take.mov";
     {
         TessarayMOVWriter writer(true);
-        ASSERT_TRUE(writer.open(path, v210Params(TsyWrapper::MOV)));
+        ASSERT_TRUE(writer.open(path, palV210Params(TsyWrapper::MOV)));
         MediaFixtures media(TsyResolution::PAL, 2);
         ASSERT_TRUE(writeFrames(writer, media, 3));
         writer.close();
@@ -117,7 +106,7 @@ TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
     EXPECT_EQ(createMediaFileWriter(TsyWrapper::MP4, TsyCodec::Uncompressed, true, false), nullptr);
 
     TessarayMOVWriter writer(true);
-    EXPECT_FALSE(writer.open(path, v210Params(TsyWrapper::MOV)));
+    EXPECT_FALSE(writer.open(path, palV210Params(TsyWrapper::MOV)));
     MediaFixtures media(TsyResolution::PAL, 2);
     EXPECT_FALSE(writeFrames(writer, media, 1));
     writer.close();
