@@ -2,30 +2,13 @@
 
 #include "base/TessarayDbg.h"
 #include "utils/FrameRate.h"
+#include "utils/LocalTime.h"
 
 #include <array>
-#include <ctime>
 
 namespace Capture {
 
 namespace {
-
-SystemTime utcToLocalTime(const SystemTime& utc)
-{
-    std::tm parts{};
-    parts.tm_year = utc.year - 1900;
-    parts.tm_mon = utc.month - 1;
-    parts.tm_mday = utc.day;
-    parts.tm_hour = utc.hour;
-    parts.tm_min = utc.minute;
-    parts.tm_sec = utc.second;
-    const std::time_t seconds = timegm(&parts);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return SystemTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_wday, local.tm_mday,
-                      local.tm_hour,        local.tm_min,     local.tm_sec,  utc.milliseconds};
-}
-
 
 // How one timecode source is corrected after its frame-pair conversion: it is moved back by the
 // source's delay (a frame, an IRIG millisecond or a frame duration each), then by its offset.
@@ -56,7 +39,7 @@ bool repeats(const TessarayTimecode& timecode, const TessarayTimecode& previous)
 } // namespace
 
 TimecodeGenerator::TimecodeGenerator(std::string logPrefix, LocalTime toLocal)
-    : m_logPrefix(std::move(logPrefix)), m_toLocal(toLocal ? std::move(toLocal) : LocalTime(utcToLocalTime))
+    : m_logPrefix(std::move(logPrefix)), m_toLocal(toLocal ? std::move(toLocal) : LocalTime(toLocalTime))
 {
 }
 
