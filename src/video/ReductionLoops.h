@@ -1,8 +1,9 @@
 #pragma once
 // The loops of the filtered reduction (FilteredReduction.h), in plain integer code that the
 // compiler vectorises: included by FilteredReduction.cpp for the scalar level and by one file per
-// instruction set in x86/ (internal linkage, so the forms never mix). Every sum is exact in 32
-// bits, so all forms give the same samples.
+// instruction set in x86/ (internal linkage, so the forms never mix), where the AVX2 file takes
+// the 8-bit vertical and the 16-tap horizontal loops in forms of its own. Every sum is exact in
+// 32 bits, so all forms give the same samples.
 
 #include "video/FilteredReduction.h"
 
