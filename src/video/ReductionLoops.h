@@ -57,6 +57,26 @@ void filterHorizontally(const int16_t* samples, const int32_t* first, const int1
     }
 }
 
-constexpr ReductionKernels kReductionKernels = {filterVertically8, filterVertically16, filterHorizontally};
+// out[k] = samples[k x stride] clamped to 16 bits; Stride, when not 0, is the stride known when
+// compiled (2 for the luma, 4 for the chroma of an interleaved line), which lets the loop vectorise.
+template <int Stride>
+void narrowEvery(const int32_t* samples, int stride, int count, int16_t* out)
+{
+    const ptrdiff_t step = Stride ? Stride : stride;
+    for (int k = 0; k < count; ++k)
+        out[k] = int16_t(std::clamp(samples[k * step], -32768, 32767));
+}
+
+void narrowSamples(const int32_t* samples, int stride, int count, int16_t* out)
+{
+    switch (stride) {
+    case 2: narrowEvery<2>(samples, stride, count, out); break;
+    case 4: narrowEvery<4>(samples, stride, count, out); break;
+    default: narrowEvery<0>(samples, stride, count, out);
+    }
+}
+
+constexpr ReductionKernels kReductionKernels = {filterVertically8, filterVertically16, filterHorizontally,
+                                                narrowSamples};
 
 } // namespace

@@ -79,7 +79,8 @@ void filterHorizontallyAvx2(const int16_t* samples, const int32_t* first, const 
                        out + ptrdiff_t(j0) * outputStride, outputStride);
 }
 
-constexpr ReductionKernels kAvx2Kernels = {filterVertically8Avx2, filterVertically16, filterHorizontallyAvx2};
+constexpr ReductionKernels kAvx2Kernels = {filterVertically8Avx2, filterVertically16, filterHorizontallyAvx2,
+                                          narrowSamples};
 
 } // namespace
 
