@@ -114,8 +114,18 @@ void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uin
 class PeerInput {
 public:
     enum Packing { Uyvy, V210 };
+    // An SD raster as our SD coders are handed it: its last `pictureLines` lines hold the picture,
+    // the `intervalLines` above them the interval lines (every sample 16), any lines above those
+    // are black.
+    struct SdRaster {
+        int intervalLines, pictureLines;
+    };
 
     PeerInput(const Picture& picture, Packing packing, AVPixelFormat format, int width, int height);
+    // The UYVY 1080-line picture reduced field by field onto `sd` with libswscale's Lanczos
+    // reduction (three lobes widened by the ratio, chroma sited on the even pixels: ours in kind),
+    // the first field on the even lines, as ours reduces it.
+    PeerInput(const Picture& picture, AVPixelFormat format, int width, int height, SdRaster sd);
     ~PeerInput();
     PeerInput(const PeerInput&) = delete;
     PeerInput& operator=(const PeerInput&) = delete;
@@ -129,11 +139,13 @@ public:
 private:
     static constexpr int kFrames = 8; // more than any coder's frame threads hold at once
     AVFrame* writableFrame();
+    AVFrame* reducedOntoSd();
 
     const Picture& m_picture;
     Packing m_packing;
     AVPixelFormat m_format;
     int m_width, m_height;
+    SdRaster m_sd{0, 0};
     AVCodecContext* m_unpacker = nullptr;
     AVPacket* m_packed = nullptr;
     AVPacket* m_sent = nullptr;
@@ -170,6 +182,27 @@ inline PeerInput::PeerInput(const Picture& picture, Packing packing, AVPixelForm
     }
 }
 
+inline PeerInput::PeerInput(const Picture& picture, AVPixelFormat format, int width, int height, SdRaster sd)
+    : PeerInput(picture, Uyvy, format, width, height)
+{
+    m_sd = sd;
+    m_scaler = sws_alloc_context();
+    const struct {
+        const char* name;
+        int64_t value;
+    } options[] = {{"srcw", picture.width},          {"srch", picture.height / 2},  {"src_format", AV_PIX_FMT_UYVY422},
+                   {"dstw", width},                  {"dsth", sd.pictureLines / 2}, {"dst_format", format},
+                   {"sws_flags", SWS_LANCZOS},       {"src_h_chr_pos", 0},          {"dst_h_chr_pos", 0},
+                   {"threads", 1}};
+    bool set = m_scaler != nullptr;
+    for (const auto& o : options)
+        set = set && av_opt_set_int(m_scaler, o.name, o.value, 0) >= 0;
+    if (!set || sws_init_context(m_scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(m_scaler);
+        m_scaler = nullptr;
+    }
+}
+
 inline PeerInput::~PeerInput()
 {
     for (AVFrame*& frame : m_frames)
@@ -189,8 +222,33 @@ inline AVFrame* PeerInput::writableFrame()
     return av_frame_make_writable(m_frames.front()) == 0 ? m_frames.front() : nullptr;
 }
 
+inline AVFrame* PeerInput::reducedOntoSd()
+{
+    AVFrame* frame = writableFrame();
+    if (!m_scaler || !frame)
+        return nullptr;
+    const int top = m_height - m_sd.pictureLines, black = top - m_sd.intervalLines;
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < top; ++y)
+            std::fill_n(frame->data[plane] + y * frame->linesize[plane], plane ? m_width / 2 : m_width,
+                        uint8_t(y < black && plane ? 128 : 16));
+    const int pitch = m_picture.width * 2;
+    const int sourcePitch[1] = {2 * pitch};
+    const int pitches[3] = {2 * frame->linesize[0], 2 * frame->linesize[1], 2 * frame->linesize[2]};
+    for (int field = 0; field < 2; ++field) {
+        const uint8_t* const source[1] = {m_picture.uyvy.data() + field * pitch};
+        uint8_t* const destination[3] = {frame->data[0] + (top + field) * frame->linesize[0],
+                                         frame->data[1] + (top + field) * frame->linesize[1],
+                                         frame->data[2] + (top + field) * frame->linesize[2]};
+        sws_scale(m_scaler, source, sourcePitch, 0, m_picture.height / 2, destination, pitches);
+    }
+    return frame;
+}
+
 inline AVFrame* PeerInput::next()
 {
+    if (m_sd.pictureLines > 0)
+        return reducedOntoSd();
     const uint8_t* const* source = nullptr;
     const int* pitches = nullptr;
     const uint8_t* packedRows[1] = {m_picture.uyvy.data()};

@@ -1,17 +1,21 @@
 // The media toolkit encoders in frames per second from 1080-line UYVY pictures, each next to
-// FFmpeg driving the same libavcodec coder on the same picture, which libswscale brings to the
-// planes and raster the coder codes (as ours scales first); after the runs the program prints its
-// time over ours ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
-// (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
-// 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
-// Our scaler's reduction (a Lanczos kernel widened by the ratio) keeps more of the detail below the
-// destination's Nyquist limit than libswscale's widened bilinear filter, so the D-10 coder takes
-// longer on our picture than on libswscale's. The "OnOurPicture" rows hand each coder the
-// picture ours hands it (squeezed, or scaled to SD with the interval lines), which libswscale
-// only unpacks, so that their ratio is the cost of our layer alone.
+// FFmpeg driving the same libavcodec coder from the same picture; after the runs the program
+// prints its time over ours ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside
+// dvvideo, IMX 50 from 1080i50 (reduced to SD) beside mpeg2video with the D-10 settings on
+// 720x608, and Avid JFIF 20:1 from 1080i50 (every picture) beside mjpeg on 720x592 at the
+// toolkit's fixed quantiser.
+// The plain rows let libswscale bring the picture to the coder's raster as FFmpeg does by
+// default: a widened bilinear filter over the whole frame, no interval lines. For SD that is less
+// work than ours and a softer picture (the D-10 coder takes longer on ours), so the SD rows have a
+// like-for-like twin ("...LanczosFields"): FFmpeg reduces the same HD picture field by field onto
+// the same SD raster (black and interval lines above the picture) with libswscale's Lanczos
+// reduction, ours in kind and the one bench_video_sd_reduction compares ours with at equal
+// PSNR, then codes it; both sides do the same job from the same input. What remains on our side
+// alone is the re-coding of the colours from BT.709 to BT.601, which libswscale does not do
+// between two YCbCr pictures. The DVCPRO HD "on our picture" row hands dvvideo the picture our
+// scaler squeezed, which libswscale only unpacks, so its ratio is the cost of our layer alone.
 
 #include "EncodeBenchSupport.h"
-#include "encode/SdDownConversion.h"
 #include "encode/TessarayDVCEncoder.h"
 #include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJFIFEncoder.h"
@@ -41,29 +45,6 @@ const Picture& hdPicture()
 {
     static const Picture picture(1920, 1080, AV_PIX_FMT_YUV422P);
     return picture;
-}
-
-// `sd` (720 wide, 592 or 608 lines) as the toolkit's coder is handed it from hdPicture(): black
-// lines above the interval lines where the coded raster is taller, the interval lines, then the
-// picture our scaler and matrix change made.
-void drawOurSdPicture(Picture& sd)
-{
-    constexpr int kSampleLines = 16 + 576;
-    uint8_t* line = sd.uyvy.data();
-    for (int i = 0; i < (sd.height - kSampleLines) * 720; ++i, line += 2) {
-        line[0] = 128;
-        line[1] = 16;
-    }
-    fillVbiLines(line, sdVbiLines(true));
-    convertHdToSd(hdPicture().uyvy.data(), TsyResolution::HD1080i, true, line + sdVbiLines(true) * kSdPitch);
-}
-
-const Picture& ourSdPicture(int codedLines)
-{
-    static Picture imx(720, 608, AV_PIX_FMT_YUV422P), jfif(720, 592, AV_PIX_FMT_YUV422P);
-    static const bool drawn = (drawOurSdPicture(imx), drawOurSdPicture(jfif), true);
-    (void)drawn;
-    return codedLines == imx.height ? imx : jfif;
 }
 
 // hdPicture() squeezed to 1440 pixels by our scaler, as the toolkit's DV coder squeezes it.
@@ -124,12 +105,12 @@ void BM_Imx50FFmpegMpeg2video(benchmark::State& state)
 }
 BENCHMARK(BM_Imx50FFmpegMpeg2video)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Imx50FFmpegOnOurPicture(benchmark::State& state)
+void BM_Imx50FFmpegLanczosFields(benchmark::State& state)
 {
-    PeerInput input(ourSdPicture(608), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
+    PeerInput input(hdPicture(), AV_PIX_FMT_YUV422P, 720, 608, {16, 576});
     ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer);
 }
-BENCHMARK(BM_Imx50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Imx50FFmpegLanczosFields)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Jfif20To1From1080i50Ours(benchmark::State& state)
 {
@@ -152,10 +133,10 @@ void BM_Jfif20To1FFmpegMjpeg(benchmark::State& state)
 }
 BENCHMARK(BM_Jfif20To1FFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Jfif20To1FFmpegOnOurPicture(benchmark::State& state)
+void BM_Jfif20To1FFmpegLanczosFields(benchmark::State& state)
 {
-    // In studio range, as the toolkit codes it, so that libswscale leaves the samples alone.
-    PeerInput input(ourSdPicture(592), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 592);
+    // In studio range, as the toolkit codes it, so that libswscale keeps the samples' range.
+    PeerInput input(hdPicture(), AV_PIX_FMT_YUV422P, 720, 592, {16, 576});
     ffmpegLoop(
         state, "mjpeg", input, nullptr,
         [](AVCodecContext* context) {
@@ -163,7 +144,7 @@ void BM_Jfif20To1FFmpegOnOurPicture(benchmark::State& state)
             context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
         });
 }
-BENCHMARK(BM_Jfif20To1FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Jfif20To1FFmpegLanczosFields)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -174,8 +155,8 @@ int main(int argc, char** argv)
         {{"BM_DvcproHd1080i50Ours/real_time", "BM_DvcproHd1080i50FFmpegDvvideo/real_time", "DVCPRO HD"},
          {"BM_DvcproHd1080i50Ours/real_time", "BM_DvcproHd1080i50FFmpegOnOurPicture/real_time", "DVCPRO HD on our picture"},
          {"BM_Imx50From1080i50Ours/real_time", "BM_Imx50FFmpegMpeg2video/real_time", "IMX 50"},
-         {"BM_Imx50From1080i50Ours/real_time", "BM_Imx50FFmpegOnOurPicture/real_time", "IMX 50 on our picture"},
+         {"BM_Imx50From1080i50Ours/real_time", "BM_Imx50FFmpegLanczosFields/real_time", "IMX 50, both by Lanczos fields"},
          {"BM_Jfif20To1From1080i50Ours/real_time", "BM_Jfif20To1FFmpegMjpeg/real_time", "JFIF 20:1"},
-         {"BM_Jfif20To1From1080i50Ours/real_time", "BM_Jfif20To1FFmpegOnOurPicture/real_time", "JFIF 20:1 on our picture"}},
+         {"BM_Jfif20To1From1080i50Ours/real_time", "BM_Jfif20To1FFmpegLanczosFields/real_time", "JFIF 20:1, both by Lanczos fields"}},
         "FFmpeg's frame time over ours");
 }

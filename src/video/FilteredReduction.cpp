@@ -85,14 +85,13 @@ const ReductionKernels& reductionKernels()
     }
 }
 
-void gatherChannel(const int32_t* line, const ReductionChannel& channel, std::vector<int16_t>& padded)
+void gatherChannel(const ReductionKernels& kernels, const int32_t* line, const ReductionChannel& channel,
+                   std::vector<int16_t>& padded)
 {
-    const int pad = channel.taps.count, count = channel.sourceCount, stride = channel.stride;
+    const int pad = channel.taps.count, count = channel.sourceCount;
     padded.resize(size_t(count + 2 * pad));
-    const int32_t* in = line + channel.offset;
     int16_t* out = padded.data() + pad;
-    for (int k = 0; k < count; ++k)
-        out[k] = int16_t(std::clamp(in[ptrdiff_t(k) * stride], -32768, 32767));
+    kernels.narrow(line + channel.offset, channel.stride, count, out);
     std::fill_n(padded.data(), pad, out[0]);
     std::fill_n(out + count, pad, out[count - 1]);
 }

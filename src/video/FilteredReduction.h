@@ -78,6 +78,7 @@ struct ReductionKernels {
     void (*vertical16)(const int16_t* const* lines, const int16_t* weights, int count, int length, int32_t* out);
     void (*horizontal)(const int16_t* samples, const int32_t* first, const int16_t* weights, int count, int outputs,
                        int maximum, int16_t* out, int outputStride);
+    void (*narrow)(const int32_t* samples, int stride, int count, int16_t* out);
 };
 
 namespace csc::sse41 {
@@ -93,7 +94,8 @@ const ReductionKernels& reductionKernels();
 // and of the last sample on either side, so that its taps never need a bound. 16 x a sample
 // value, overshoot included, fits 16 bits, where the horizontal sums multiply and add two
 // samples an instruction.
-void gatherChannel(const int32_t* line, const ReductionChannel& channel, std::vector<int16_t>& padded);
+void gatherChannel(const ReductionKernels& kernels, const int32_t* line, const ReductionChannel& channel,
+                   std::vector<int16_t>& padded);
 
 template <typename T>
 inline void filterBlockVertically(const ReductionKernels& kernels, const T* const* lines, const int16_t* weights,
@@ -129,7 +131,7 @@ void reduceLines(const ReductionPlan& plan, int firstLine, int endLine, const Li
                 lines[size_t(t)] = lineOf(int(b), std::clamp(plan.vertical.first[size_t(i)] + t, 0, plan.sourceLines - 1));
             filterBlockVertically(kernels, lines.data(), weights, count, block.length, filtered.data());
             for (const ReductionChannel& channel : block.channels) {
-                gatherChannel(filtered.data(), channel, padded);
+                gatherChannel(kernels, filtered.data(), channel, padded);
                 kernels.horizontal(padded.data() + channel.taps.count, channel.taps.first.data(), channel.taps.weight.data(),
                                    channel.taps.count, int(channel.taps.first.size()), plan.maximum,
                                    samples.data() + channel.outputOffset, channel.outputStride);

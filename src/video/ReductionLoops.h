@@ -1,8 +1,9 @@
 #pragma once
 // The loops of the filtered reduction (FilteredReduction.h), in plain integer code that the
 // compiler vectorises: included by FilteredReduction.cpp for the scalar level and by one file per
-// instruction set in x86/ (internal linkage, so the forms never mix). Every sum is exact in 32
-// bits, so all forms give the same samples.
+// instruction set in x86/ (internal linkage, so the forms never mix), where the AVX2 file takes
+// the 8-bit vertical and the 16-tap horizontal loops in forms of its own. Every sum is exact in
+// 32 bits, so all forms give the same samples.
 
 #include "video/FilteredReduction.h"
 
@@ -56,6 +57,26 @@ void filterHorizontally(const int16_t* samples, const int32_t* first, const int1
     }
 }
 
-constexpr ReductionKernels kReductionKernels = {filterVertically8, filterVertically16, filterHorizontally};
+// out[k] = samples[k x stride] clamped to 16 bits; Stride, when not 0, is the stride known when
+// compiled (2 for the luma, 4 for the chroma of an interleaved line), which lets the loop vectorise.
+template <int Stride>
+void narrowEvery(const int32_t* samples, int stride, int count, int16_t* out)
+{
+    const ptrdiff_t step = Stride ? Stride : stride;
+    for (int k = 0; k < count; ++k)
+        out[k] = int16_t(std::clamp(samples[k * step], -32768, 32767));
+}
+
+void narrowSamples(const int32_t* samples, int stride, int count, int16_t* out)
+{
+    switch (stride) {
+    case 2: narrowEvery<2>(samples, stride, count, out); break;
+    case 4: narrowEvery<4>(samples, stride, count, out); break;
+    default: narrowEvery<0>(samples, stride, count, out);
+    }
+}
+
+constexpr ReductionKernels kReductionKernels = {filterVertically8, filterVertically16, filterHorizontally,
+                                                narrowSamples};
 
 } // namespace

@@ -195,10 +195,13 @@ TEST(BilinearScalers, DegenerateSizesNeverReadOutside)
 
 TEST(BilinearScalers, UyvyTwinsAgree)
 {
+    // 1920 -> 720 and 80 -> 30 reduce with 16 horizontal taps (the latter leaving positions past
+    // the vector forms' groups of eight); 10 -> 2 leaves samples past their vertical blocks.
     const struct {
         int sw, sh, dw, dh;
     } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3},
-                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4},  {1920, 7, 720, 4}};
+                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4},  {1920, 7, 720, 4},
+                {80, 6, 30, 2}};
     for (const auto& r : rows) {
         const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
         // Two bands, as striped callers run them.
