@@ -123,11 +123,16 @@ function(tsy_tests folder)
   if("tsan" IN_LIST ARG_LABELS)
     set(label tsan)
   endif()
-  # Test names without the printed parameter values: those of pointers change with every build.
-  gtest_discover_tests(tsy_${name}_tests
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 600)
+  if(TSY_TESTS_PER_SUITE)
+    # A suite's tests share a process, and with it the time that process may take.
+    tsy_suite_tests(tsy_${name}_tests ${label} 1800)
+  else()
+    # Test names without the printed parameter values: those of pointers change with every build.
+    gtest_discover_tests(tsy_${name}_tests
+      NO_PRETTY_VALUES
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label} TIMEOUT 600)
+  endif()
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY TSY_TSAN_TEST_TARGETS tsy_${name}_tests)
   endif()

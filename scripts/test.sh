@@ -3,8 +3,8 @@
 # - the build the program ships as, built as the run command builds it (scripts/build-program.sh:
 #   g++, Release, every source on its own, warnings as errors), with the benchmarks, which are
 #   compiled here alone, and the test suites (batched) of the checks it runs: the whole-program
-#   suites (the program under Xvfb, driven through its window, its protocols and its cards), one
-#   at a time, then the recording matrices and the other checks of what a file holds, and the
+#   suites (the program under Xvfb, driven through its window, its protocols and its cards), a
+#   few at a time, then the recording matrices and the other checks of what a file holds, and the
 #   open files counted over a thousand takes;
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
 #   targets share its objects) that runs every other suite, and the whole-program runs that start,
@@ -12,8 +12,9 @@
 # - the threading-core suites again under ThreadSanitizer (g++), with those same whole-program
 #   runs, whose check there is that quitting or restarting ends every thread;
 # then gives every fuzz target a short run over its seeds and past crashes. Fails on any
-# failure. Debug information is line tables only, which is what the sanitizers' reports need, and
-# the sanitized builds compile each library and test suite in batches of sources.
+# failure. Debug information is line tables only, which is what the sanitizers' reports need;
+# the sanitized builds compile each library and test suite in batches of sources, and run each
+# test suite in one process (the tests chosen or left out by name below keep one of their own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,8 @@ export QT_QPA_PLATFORM=offscreen
 configure() { # <dir> <sanitizers> [cmake options...]
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_BUILD_BENCH=OFF -DTSY_SANITIZE="$2" "${@:3}"
+    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_BUILD_BENCH=OFF -DTSY_SANITIZE="$2" \
+    -DTSY_TESTS_PER_SUITE=ON -DTSY_SOLO_TESTS="$whole_program|$format_checks|$open_file_counts" "${@:3}"
 }
 
 # The whole program, started as a user starts it (its window, its protocols, its cards).
@@ -63,10 +65,10 @@ cmake -S . -B build/release -G Ninja -DTSY_UNITY_TESTS=ON
 ./scripts/build-program.sh
 cmake --build build/release -j "$jobs" --target benchmarks tsy_startup_tests tsy_capture_tests tsy_playback_tests \
   tsy_sdk_cfhd_tests tsy_writers_tests tsy_writers_opatom_tests
-# The whole-program runs take turns, on a machine left to them; then the checks of what a file
-# holds and the count of open files. The suites left unbuilt here stand in the test list as
-# "<suite>_NOT_BUILT".
-ctest --test-dir build/release --output-on-failure --no-tests=error -R "$whole_program"
+# The whole-program runs, three at a time on a machine left to them: most of a run is spent
+# waiting on a card's clock, a peer or a deck. Then the checks of what a file holds and the count
+# of open files. The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
+ctest --test-dir build/release --output-on-failure -j 3 --no-tests=error -R "$whole_program"
 ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error -R "$format_checks|$open_file_counts" \
   -E '_NOT_BUILT$'
 

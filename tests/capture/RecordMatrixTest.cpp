@@ -29,11 +29,14 @@ namespace {
 using namespace movingpicture;
 
 constexpr int kFrames = 50;
-// A JPEG 2000 frame costs several times what a frame of the other codecs does, and a UHD frame
-// four HD ones. A JPEG 2000 OP1a take writes nothing between frame 20 and 50 that the first 20
-// lack (the next body partition is ten seconds in, an index segment holds thousands of entries),
-// and 20 frames hold four turns of the 29.97 and 59.94 sound cadence; at 25 frames a second,
-// where every frame holds the same samples, ten frames do. Those rows record no more.
+// A JPEG 2000, AVC-Intra or DNxHD frame costs several times what a frame of the other codecs
+// does, and a UHD frame four HD ones. Those codecs code every frame on its own, and a take of
+// theirs writes nothing between frame 20 and 50 that the first 20 lack: the next MXF body
+// partition is ten seconds in, an index segment holds thousands of entries, and a movie's
+// chunks of up to 4 MiB hold a handful of such frames each. 20 frames hold four turns of the
+// 29.97 and 59.94 sound cadence; at 25 frames a second, where every frame holds the same
+// samples, ten frames do. Those rows record no more. The long-GOP codecs keep 50 frames, a few
+// groups of pictures.
 constexpr int kCostlyFrames = 20;
 constexpr int kCostlySteadyCadenceFrames = 10;
 
@@ -274,7 +277,8 @@ class RecordMatrix : public ::testing::TestWithParam<MatrixRow> {};
 TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 {
     const MatrixRow& row = GetParam();
-    const bool costly = row.raster.resolution == TsyResolution::UHD || row.codec == TsyCodec::J2K;
+    const bool costly = row.raster.resolution == TsyResolution::UHD || row.codec == TsyCodec::J2K ||
+                        row.codec == TsyCodec::AVCIntra || row.codec == TsyCodec::DNxHD;
     const bool steadyCadence = row.raster.perSeconds == 1;
     const int frames = !costly ? kFrames : steadyCadence ? kCostlySteadyCadenceFrames : kCostlyFrames;
     const bool heldAcrossThreads = std::string_view(row.raster.name) == k1080i2997.name &&
