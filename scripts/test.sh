@@ -38,6 +38,10 @@ configure() { # <dir> <sanitizers> [cmake options...]
 
 # The whole program, started as a user starts it (its window, its protocols, its cards).
 whole_program='^Application\.'
+# The tape deck's run judges the frame at which the program sees the deck reach a point, on a
+# deck that moves one frame each time it is asked its time: the program reads the deck's newest
+# time when its window's thread comes to it, which beside other busy programs can be a frame on.
+deck_frames='^Application\.TheFirstChannelDrivesATapeDeckOverItsSerialLine$'
 # The checks of what a file holds: a raster, a codec's sizes, a picture or a sound that a peer
 # reads back. The colour matrix of the generator's still is such a check: the recorded bars (the
 # v210 still at 1080) and the generator's own suite (a still converted from UHD).
@@ -65,10 +69,12 @@ cmake -S . -B build/release -G Ninja -DTSY_UNITY_TESTS=ON
 ./scripts/build-program.sh
 cmake --build build/release -j "$jobs" --target benchmarks tsy_startup_tests tsy_capture_tests tsy_playback_tests \
   tsy_sdk_cfhd_tests tsy_writers_tests tsy_writers_opatom_tests
-# The whole-program runs, three at a time on a machine left to them: most of a run is spent
-# waiting on a card's clock, a peer or a deck. Then the checks of what a file holds and the count
-# of open files. The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
-ctest --test-dir build/release --output-on-failure -j 3 --no-tests=error -R "$whole_program"
+# The whole-program runs, three at a time on a machine left to them (most of a run is spent
+# waiting on a card's clock, a peer or a deck), but for the tape deck's, which runs alone. Then
+# the checks of what a file holds and the count of open files. The suites left unbuilt here stand
+# in the test list as "<suite>_NOT_BUILT".
+ctest --test-dir build/release --output-on-failure --no-tests=error -R "$deck_frames"
+ctest --test-dir build/release --output-on-failure -j 3 --no-tests=error -R "$whole_program" -E "$deck_frames"
 ctest --test-dir build/release --output-on-failure -j "$test_jobs" --no-tests=error -R "$format_checks|$open_file_counts" \
   -E '_NOT_BUILT$'
 
