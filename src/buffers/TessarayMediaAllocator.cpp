@@ -3,7 +3,18 @@
 #include "buffers/AllocStats.h"
 #include "base/TessarayDbg.h"
 
+#include <algorithm>
 #include <mutex>
+
+namespace {
+
+// The bytes of a region from its first aligned byte to the end of its mapping.
+size_t usableLength(const LockedRegion& region)
+{
+    return region.mappedLength - size_t(region.start - static_cast<uint8_t*>(region.base));
+}
+
+} // namespace
 
 TessarayMediaAllocator::TessarayMediaAllocator(size_t frameSize, size_t alignment, size_t count)
     : m_frameSize(frameSize)
@@ -28,6 +39,8 @@ TessarayMediaAllocator::~TessarayMediaAllocator()
         m_ownBlocks.clear();
         m_freeChunks.clear();
     }
+    for (const LockedRegion& kept : m_keptBlocks)
+        releaseLockedRegion(kept);
     releaseLockedRegion(m_arena);
 }
 
@@ -41,6 +54,16 @@ void* TessarayMediaAllocator::alloc(size_t size)
             m_chunksInUse.insert(chunk);
             notePeaks();
             return chunk;
+        }
+        const auto kept = std::find_if(m_keptBlocks.begin(), m_keptBlocks.end(),
+                                       [size](const LockedRegion& block) { return usableLength(block) >= size; });
+        if (kept != m_keptBlocks.end()) {
+            const LockedRegion own = *kept;
+            m_keptBlocks.erase(kept);
+            m_ownBlocks.emplace(own.start, own);
+            AllocStats::storeMax(m_peakOwn, m_ownBlocks.size());
+            notePeaks();
+            return own.start;
         }
     }
     const LockedRegion own = mapLockedRegion(size, m_alignment);
@@ -71,6 +94,10 @@ void TessarayMediaAllocator::free(void* block)
         }
         own = found->second;
         m_ownBlocks.erase(found);
+        if (usableLength(own) <= m_chunkSize && m_keptBlocks.size() < m_chunkCount) {
+            m_keptBlocks.push_back(own);
+            return;
+        }
     }
     releaseLockedRegion(own);
 }
@@ -92,6 +119,12 @@ size_t TessarayMediaAllocator::ownBlockCount()
 {
     std::lock_guard hold(m_lock);
     return m_ownBlocks.size();
+}
+
+size_t TessarayMediaAllocator::keptBlockCount()
+{
+    std::lock_guard hold(m_lock);
+    return m_keptBlocks.size();
 }
 
 void TessarayMediaAllocator::notePeaks()

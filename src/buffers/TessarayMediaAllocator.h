@@ -2,7 +2,11 @@
 // A TessarayAllocator over one arena of locked memory, committed once so that capture and
 // playback never page: `count` chunks of the frame size rounded up to the alignment, handed
 // out first in, first out. A request larger than a chunk, or made while every chunk is lent,
-// gets a locked mapping of its own, released to the system when freed. Locking is best effort
+// gets a locked mapping of its own, released to the system when freed; but as many own blocks
+// of no more than a chunk as the arena has chunks are kept once let go, and serve the next
+// requests they fit: a path that holds more frames than the arena has (a card output's queue)
+// lets one go and asks for one every frame, and mapping, locking and faulting in a whole
+// picture each time would be work done again and again. Locking is best effort
 // (see SystemMemory.h). All lengths are size_t, so arenas of 4 GiB and more are whole.
 //
 // Any thread may call it. Frame buffers hold it by shared pointer, so it lives until the last
@@ -18,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class TessarayMediaAllocator final : public TessarayAllocator {
 public:
@@ -31,18 +36,20 @@ public:
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& name() const { return m_name; }
 
-    // A free chunk when `size` fits one, else a locked mapping of exactly `size` bytes; null when
-    // the system refuses.
+    // A free chunk when `size` fits one, else a kept own block it fits, else a locked mapping of
+    // exactly `size` bytes; null when the system refuses.
     void* alloc(size_t size) override;
-    // A chunk goes to the back of the free list, an own block back to the system; null is
-    // ignored and any other pointer logged.
+    // A chunk goes to the back of the free list, an own block to those kept while it fits a chunk
+    // and fewer than the arena's count are kept, else back to the system; null is ignored and any
+    // other pointer logged.
     void free(void* block) override;
     void logStats();
 
     size_t chunkSize() const { return m_chunkSize; }
     // Diagnostics and tests.
     size_t freeChunkCount();
-    size_t ownBlockCount();
+    size_t ownBlockCount(); // lent
+    size_t keptBlockCount();
     uint64_t peakBlocksInUse() const { return m_peakInUse.load(); }
     uint64_t peakOwnBlocks() const { return m_peakOwn.load(); }
 
@@ -58,6 +65,7 @@ private:
     std::list<void*> m_freeChunks;                         // oldest returned first
     std::unordered_set<void*> m_chunksInUse;
     std::unordered_map<void*, LockedRegion> m_ownBlocks; // taken from the system outside the arena
+    std::vector<LockedRegion> m_keptBlocks; // own blocks let go, for the next requests they fit
     TessarayCritSec m_lock;
     std::atomic<uint64_t> m_peakInUse{0};
     std::atomic<uint64_t> m_peakOwn{0};

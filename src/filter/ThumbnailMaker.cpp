@@ -5,57 +5,35 @@
 
 #include <utility>
 
-ThumbnailMaker::ThumbnailMaker() : m_thread([this] { run(); }) {}
-
-ThumbnailMaker::~ThumbnailMaker()
-{
-    {
-        std::lock_guard hold(m_lock);
-        m_quit = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
-}
-
 void ThumbnailMaker::make(std::shared_ptr<const TessarayVideoFrameBuffer> picture, TessarayPixelFormat_t format,
                           int32_t width, int32_t height, QSize size)
 {
+    std::optional<Job> replaced;
     {
         std::lock_guard hold(m_lock);
-        m_waiting = Job{std::move(picture), format, width, height, size, ++m_handedOver};
+        replaced = std::exchange(m_waiting, Job{std::move(picture), format, width, height, size});
     }
-    m_changed.notify_all();
+    // The picture it replaces goes back to its allocator outside the lock.
 }
 
 QImage ThumbnailMaker::latest()
 {
-    std::unique_lock hold(m_lock);
-    const uint64_t newest = m_handedOver;
-    m_changed.wait(hold, [&] { return m_madeUpTo >= newest; });
+    std::lock_guard making(m_making);
+    std::optional<Job> job;
+    {
+        std::lock_guard hold(m_lock);
+        job = std::exchange(m_waiting, std::nullopt);
+    }
+    if (job) {
+        m_latest = makeImageFromFrame(job->picture->data(), job->format, job->width, job->height, job->size.width(),
+                                      job->size.height());
+        ++m_made;
+    }
     return m_latest;
 }
 
-void ThumbnailMaker::run()
+uint64_t ThumbnailMaker::madeCount()
 {
-    std::unique_lock hold(m_lock);
-    for (;;) {
-        m_changed.wait(hold, [this] { return m_quit || m_waiting; });
-        if (m_quit)
-            return;
-        QImage made;
-        uint64_t number = 0;
-        {
-            // The picture goes back before the lock is taken again.
-            const Job job = std::move(*m_waiting);
-            m_waiting.reset();
-            hold.unlock();
-            number = job.number;
-            made = makeImageFromFrame(job.picture->data(), job.format, job.width, job.height, job.size.width(),
-                                      job.size.height());
-        }
-        hold.lock();
-        m_latest = std::move(made);
-        m_madeUpTo = number;
-        m_changed.notify_all();
-    }
+    std::lock_guard making(m_making);
+    return m_made;
 }

@@ -38,14 +38,48 @@ TEST(MediaAllocator, ArenaChunksThenOwnBlocks)
     EXPECT_EQ(allocator.peakBlocksInUse(), 5u);
     EXPECT_EQ(allocator.peakOwnBlocks(), 2u);
 
-    // Freeing an own block releases it to the system.
+    // Freeing an own block over a chunk releases it to the system; one that fits a chunk is kept.
     allocator.free(fifth);
     allocator.free(large);
     EXPECT_EQ(allocator.ownBlockCount(), 0u);
+    EXPECT_EQ(allocator.keptBlockCount(), 1u);
     for (int i = 0; i < 3; ++i)
         allocator.free(chunks[i]);
     EXPECT_EQ(allocator.freeChunkCount(), 4u);
     allocator.logStats();
+}
+
+// A path that holds more frames than the arena has lets one go and asks for one each frame:
+// the own blocks it lets go serve it again, as many as the arena has chunks, with what they held.
+TEST(MediaAllocator, OwnBlocksThatFitAChunkServeTheNextRequestsOnceLetGo)
+{
+    TessarayMediaAllocator allocator(8192, 4096, 2);
+    void* chunks[] = {allocator.alloc(8192), allocator.alloc(8192)};
+    std::vector<uint8_t*> own;
+    for (int i = 0; i < 3; ++i) {
+        own.push_back(static_cast<uint8_t*>(allocator.alloc(8192)));
+        ASSERT_NE(own.back(), nullptr);
+        std::memset(own.back(), 0x20 + i, 8192);
+    }
+    for (uint8_t* block : own)
+        allocator.free(block);
+    EXPECT_EQ(allocator.keptBlockCount(), 2u) << "as many as the arena has chunks";
+    EXPECT_EQ(allocator.ownBlockCount(), 0u);
+    auto* again = static_cast<uint8_t*>(allocator.alloc(5000));
+    EXPECT_TRUE(again == own[0] || again == own[1]);
+    EXPECT_EQ(again[0], again == own[0] ? 0x20 : 0x21) << "not mapped anew";
+    EXPECT_EQ(allocator.ownBlockCount(), 1u);
+    EXPECT_EQ(allocator.keptBlockCount(), 1u);
+    // A request over a chunk is never served by a kept block.
+    void* large = allocator.alloc(8193);
+    EXPECT_NE(large, own[0]);
+    EXPECT_NE(large, own[1]);
+    EXPECT_EQ(allocator.keptBlockCount(), 1u);
+    allocator.free(large);
+    allocator.free(again);
+    for (void* chunk : chunks)
+        allocator.free(chunk);
+    EXPECT_EQ(allocator.freeChunkCount(), 2u);
 }
 
 TEST(MediaAllocator, ChunksRotateFirstInFirstOut)

@@ -239,6 +239,21 @@ TEST(ChannelStatesTest, StartPicksTheRecordPageWithARecordSideAndThePlayPageWith
     }
 }
 
+// Connecting the project asks for a reload, which the start's load does: the record side loads
+// once, and a change made after it reloads it.
+TEST(ChannelStatesTest, AChannelStartedOnItsProjectLoadsTheRecordSideOnce)
+{
+    ChannelRig rig;
+    rig.channel->setProjectId(0);
+    rig.fake.calls.clear();
+    rig.channel->start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.fake.calls, Calls{"capture.load"});
+    rig.channel->updateInput();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.fake.calls, (Calls{"capture.load", "capture.unload", "capture.load"}));
+}
+
 TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
 {
     const struct {

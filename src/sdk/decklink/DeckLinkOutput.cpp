@@ -373,6 +373,12 @@ private:
     {
         vcard::CardFramePtr card = show ? copyToCardFrame(show.get(), mode, dualStream, frames_) : nullptr;
         const bool repeated = !card;
+        // Nothing new and no sound: the last frame goes out again as it is, since a copy of it
+        // would hold the same; aired frames are never written to.
+        if (repeated && last && channels == 0 && last->audioChannels == 0) {
+            port().air(last, true);
+            return;
+        }
         if (repeated) // nothing new: the last picture stays on screen (black before the first)
             card = last ? repeatOf(*last) : vcard::makeBlackFrame(mode.format, vcard::PixelLayout::V210, 0, 0);
         card->audioChannels = channels;

@@ -201,3 +201,28 @@ TEST(Output, LoopbackCarriesTheAiredPictureToAnInput)
     EXPECT_EQ(arrivals[2].flags, bmdFrameFlagDefault);
     EXPECT_EQ(arrivals[2].timecode, "10:00:00;07");
 }
+
+// Without sound, a tick that finds nothing new airs the frame on screen again as it is, black
+// before the first: nothing is copied, and every repeat is counted.
+TEST(Output, WithoutSoundTheFrameOnScreenIsAiredAgainUncopied)
+{
+    dltest::ActiveRig rig(dltest::manualBoard(0, 1));
+    auto ring = std::make_shared<vcard::MemoryCapture>(8);
+    rig.board().output(0).setSink(ring);
+    auto output = query<IDeckLinkOutput>(dltest::firstDevice().get(), IID_IDeckLinkOutput);
+    ASSERT_EQ(output->EnableVideoOutput(bmdModeHD1080p25, bmdVideoOutputRP188), S_OK);
+    ASSERT_EQ(output->StartScheduledPlayback(0, 25000, 1.0), S_OK);
+    rig.board().advance(2);
+    ASSERT_EQ(output->ScheduleVideoFrame(makeFrame(output.get(), 0x40, 0).get(), 2000, 1000, 25000), S_OK);
+    rig.board().advance(3);
+    const auto frames = ring->frames();
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[1], frames[0]) << "black, aired again";
+    EXPECT_NE(frames[2], frames[1]);
+    EXPECT_EQ(frames[2]->video[100], 0x40);
+    EXPECT_EQ(frames[3], frames[2]);
+    EXPECT_EQ(frames[4], frames[2]);
+    EXPECT_EQ(rig.board().output(0).stats().repeated, 4u) << "every tick but the new frame's";
+    EXPECT_EQ(output->StopScheduledPlayback(0, nullptr, 25000), S_OK);
+    EXPECT_EQ(output->DisableVideoOutput(), S_OK);
+}

@@ -61,10 +61,16 @@ bool ChannelUIManager::clipManagerOnTop() const { return m_clipManagerView && m_
 
 void ChannelUIManager::loadCapture()
 {
-    if (m_capture->isLoaded())
+    if (m_capture->isLoaded()) {
         m_capture->openOutput();
-    else
-        m_capture->load({}, {});
+        return;
+    }
+    m_capture->load({}, {});
+    // The engine has just read the settings as they are now: a reload that a change asked for
+    // before (connecting the project at start asks for one) would load the same again, which
+    // costs every encoder's set-up and the input's restart.
+    if (m_capture->isLoaded())
+        m_inputUpdate->stop();
 }
 
 void ChannelUIManager::leaveCapture(State target)
