@@ -94,8 +94,11 @@ TessarayEncodeMgrImpl::Allocators TessarayEncodeMgrImpl::makeAllocators(int64_t 
 
 int TessarayEncodeMgrImpl::codecWorkerCount(const TessarayEncoderParams& params)
 {
-    // Workers by codec code; -1 marks the codecs whose count depends on the job.
-    static constexpr int kWorkers[] = {1, -1, -1, 1, 1, -1, 1, 1, 1, 1, 2, 1, 1, 12, 12, 0, 1, 4, 1};
+    // Workers by codec code; -1 marks the codecs whose count depends on the job. ProRes has two:
+    // a frame is coded in passes over its rows with the rate worked out on one thread between
+    // them, and a second frame in its own encoder keeps the processors busy meanwhile (a frame's
+    // bytes never depend on the one before).
+    static constexpr int kWorkers[] = {1, -1, -1, 2, 1, -1, 1, 1, 1, 1, 2, 1, 1, 12, 12, 0, 1, 4, 1};
     const TessarayCodec codec = params.codec;
     if (codec < 0 || codec >= int(std::size(kWorkers)))
         return 0;

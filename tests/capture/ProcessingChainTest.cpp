@@ -7,6 +7,8 @@
 #include "capture/ProcessingChain.h"
 #include "capture/TessarayEncodeMgrImpl.h"
 #include "base/TessarayEventWait.h"
+#include "encode/EncoderFactory.h"
+#include "encode/TessarayVideoEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,4 +135,51 @@ TEST(ProcessingChain, AFrameBeyondTheLimitIsDroppedAndReported)
     manager->close(false);
     manager->waitClosed();
     EXPECT_EQ(handler.count("frameWritten"), TessarayEncodeMgr::kQueueLimit);
+}
+
+// A ProRes frame spends part of its coding on one thread, between its passes over the rows: the
+// stage gives the next frame to an encoder of its own at once rather than behind the first, and
+// each frame comes out as the one encoder alone codes it.
+TEST(ProcessingChain, AProResStageCodesTheNextFrameWhileTheFirstIsInItsEncoder)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.mov");
+    params.encoderParams.codec = TsyCodec::ProRes;
+    params.encoderParams.quality = 103; // HQ
+    params.encoderParams.wrapper = TsyWrapper::MOV;
+    const auto allocators = TessarayEncodeMgrImpl::makeAllocators(0, 1);
+    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, "ProRes", system.threadPool());
+    ASSERT_TRUE(chain && *chain);
+    TessarayEncodeMgrImpl::ProcessorMgr& stage = **chain;
+    MediaFixtures media(TsyResolution::PAL, 0);
+    constexpr uint32_t kFrames = 2;
+    for (uint32_t i = 0; i < kFrames; ++i)
+        stage.push(std::make_shared<EncodeFrame>(inputFrame(media, params, i)));
+    // A worker stays busy until the encode thread's part completes it, which nothing does yet.
+    const auto busy = std::count_if(stage.workers().begin(), stage.workers().end(),
+                                    [&](const auto& worker) { return stage.isBusy(worker.get()); });
+    EXPECT_EQ(busy, long(kFrames)) << "a frame waits behind another";
+
+    std::vector<std::shared_ptr<EncodeFrame>> coded;
+    while (coded.size() < kFrames) {
+        const TessarayResult signalled = waitForAnyEvent(stage.workerHandles(), kMustSucceedMs);
+        ASSERT_GE(signalled, 0);
+        stage.complete(stage.workerHandles()[size_t(signalled)]);
+        while (auto finished = stage.popFinished())
+            coded.push_back(std::move(finished));
+    }
+    const auto alone = createEncoder(params.encoderParams, false, "Alone");
+    ASSERT_TRUE(alone && alone->open(false));
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        ASSERT_EQ(coded[i]->frame->frameId(), 1000u + i);
+        ASSERT_EQ(coded[i]->resultCode, EncodeFrame::kEncoded);
+        TessarayFrameBuffer expected(nullptr, 0, nullptr, true, allocators.encoded);
+        uint32_t size = 0;
+        ASSERT_EQ(alone->encode(media.picture(i), expected, size, int32_t(i), std::string(), 0), 1);
+        const TessarayFrameBuffer& got = *coded[i]->frame->encodedBuffer();
+        ASSERT_EQ(got.usedLength(), expected.usedLength()) << i;
+        EXPECT_TRUE(std::equal(got.data(), got.data() + got.usedLength(), expected.data())) << i;
+    }
+    EXPECT_TRUE(stage.isIdle());
 }
