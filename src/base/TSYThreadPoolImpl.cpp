@@ -8,20 +8,6 @@
 
 namespace {
 
-// g++ tells a sanitizer build by these macros, clang only through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TSY_POOL_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TSY_POOL_SANITIZED)
-// Sanitizer builds only: their runtimes keep large per-thread state and enlarge stack frames
-// (AddressSanitizer's red zones), so 64 KiB is too small there; pool threads get 1 MiB instead.
-constexpr size_t kPoolStack = 0x100000;
-#else
-constexpr size_t kPoolStack = kPoolThreadStackSize;
-#endif
-
 constexpr auto kQuitWait = std::chrono::milliseconds(kPoolThreadQuitWaitMs);
 
 void noJob(void*)
@@ -135,7 +121,7 @@ TSYThreadPoolImpl::~TSYThreadPoolImpl()
 std::shared_ptr<TSYThreadImpl> TSYThreadPoolImpl::startThread(uint64_t id)
 {
     auto worker = std::make_unique<TSYPoolWorker>(this, id);
-    const bool started = worker->start(kPoolStack);
+    const bool started = worker->start(kPoolThreadStackSize);
     if (started) {
         m_idleWorkers.reserve(m_workers.size() + 1); // no allocation when a job ends
         m_idleWorkers.push_back(worker.get());

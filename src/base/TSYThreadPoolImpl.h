@@ -30,8 +30,11 @@
 #include <mutex>
 #include <vector>
 
-// Pool threads have a stack of 64 KiB.
-constexpr size_t kPoolThreadStackSize = 0x10000;
+// Pool threads have a stack of 1 MiB. The 64 KiB given at a thread's creation on Windows is what
+// is committed at first, and the stack grows from there up to the program's reserve of 1 MiB;
+// here the size given is the stack's limit, and coders that code on the calling thread (libx264
+// where it may use one processor only) need more than 64 KiB.
+constexpr size_t kPoolThreadStackSize = 0x100000;
 // How long the pool waits for a thread (or its busy threads) before it logs and waits on.
 constexpr uint32_t kPoolThreadQuitWaitMs = 3000;
 

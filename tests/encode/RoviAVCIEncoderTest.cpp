@@ -7,12 +7,16 @@
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "../support/Waiting.h"
 #include "../video/VideoTestUtil.h"
+#include "base/TSYThreadPoolImpl.h"
+#include "base/TessarayEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <list>
+#include <sched.h>
 #include <sstream>
 #include <vector>
 
@@ -102,6 +106,35 @@ TEST(RoviAVCIEncoder, QualityPicksTheEngineTypeAndTheSourceStandardTheRate)
         EXPECT_EQ(encoder.engineType(), c.type);
         EXPECT_NEAR(encoder.engineFps(), c.fps, 1e-9);
     }
+}
+
+// A codec's job runs on a worker of the pool. Where that worker may use one processor only,
+// libx264 codes on the calling thread instead of threads of its own, so its coding must fit in
+// the worker's stack.
+TEST(RoviAVCIEncoder, CodesOnAPoolWorkerThatMayUseOneProcessorOnly)
+{
+    struct Job {
+        size_t units = 0;
+        TessarayEvent done;
+    } job;
+    TSYThreadPoolImpl pool(1);
+    ASSERT_NE(pool.acquire()->run(&job,
+                                  [](void* arg) {
+                                      auto& job = *static_cast<Job*>(arg);
+                                      cpu_set_t one;
+                                      CPU_ZERO(&one);
+                                      CPU_SET(sched_getcpu(), &one);
+                                      if (sched_setaffinity(0, sizeof one, &one) == 0) {
+                                          TessarayRoviAVCIEncoder encoder(
+                                              avcParams(TsyResolution::HD720p, TsyRate::Fps59_94, 1201));
+                                          if (encoder.open(false))
+                                              job.units = encodeAll(encoder, 2).size();
+                                      }
+                                      job.done.set();
+                                  }),
+              0);
+    ASSERT_EQ(job.done.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_EQ(job.units, 2u);
 }
 
 TEST(RoviAVCIEncoder, StreamsDecodeInFFmpegWithTheClassProfileAndSize)
