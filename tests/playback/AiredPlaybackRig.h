@@ -141,8 +141,17 @@ struct AiredPlayback {
         request.outputMgr = outputs.get();
         ASSERT_TRUE(engine.loadPlaylist(request));
         ASSERT_TRUE(spinUntil([&] { return card.streamer->isRunning(); }));
-        for (int i = 0; i < 30 && engine.getState() != TessarayPlaybackMgr::StatePaused; ++i)
-            ASSERT_NO_FATAL_FAILURE(tick());
+        // The clip's decoder brings the first frame in its own time, which a tick does not wait
+        // for, and the engine pauses on it at a tick after its cueing, which runs on the engine's
+        // own threads: tick until it has paused, however many ticks that takes on a loaded machine.
+        ASSERT_TRUE(spinUntil([&] { return clip->isNextFrameReady(); }));
+        ASSERT_TRUE(spinUntil([&] {
+            if (engine.getState() == TessarayPlaybackMgr::StatePaused || ::testing::Test::HasFatalFailure())
+                return true;
+            tick();
+            return false;
+        }));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_EQ(engine.getState(), TessarayPlaybackMgr::StatePaused);
     }
 
