@@ -1,5 +1,6 @@
 # Run by tsy_suite_tests after a build of a GoogleTest program: lists its tests and writes the
-# CTest file that registers them, a test per suite and one per test that TSY_SOLO_TESTS names.
+# CTest file that registers them, a test per run of up to eight consecutive suites and one per
+# test that TSY_SOLO_TESTS names.
 # Input: PROGRAM, TARGET, LABEL, TIMEOUT, SOLO_FILE, WORKING_DIRECTORY, OUTPUT.
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -19,11 +20,16 @@ string(REPLACE "[" "" listing "${listing}")
 string(REPLACE "]" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 
+# Suites per process: a process start under a sanitizer costs a good part of a second, while
+# the runs stay many and short enough to share the cores evenly.
+set(suites_per_run 8)
+
 set(script "")
 set(names "")
 set(suite "")
 set(grouped 0)
 set(left_out "")
+set(run_filters "")
 
 macro(add_ctest name filter)
   string(APPEND script "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
@@ -32,17 +38,30 @@ macro(add_ctest name filter)
   list(APPEND names "${name}")
 endmacro()
 
-macro(close_suite)
-  if(NOT suite STREQUAL "" AND grouped GREATER 0)
-    set(filter "${suite}.*")
+# The run of the suites gathered so far, as "<target>/<n>", leaving out their solo tests.
+macro(close_run)
+  if(NOT run_filters STREQUAL "")
+    list(JOIN run_filters ":" filter)
     if(NOT left_out STREQUAL "")
       list(JOIN left_out ":" excluded)
       string(APPEND filter "-${excluded}")
     endif()
-    add_ctest("${suite}.*" "${filter}")
+    list(LENGTH names index)
+    add_ctest("${TARGET}/${index}" "${filter}")
+  endif()
+  set(run_filters "")
+  set(left_out "")
+endmacro()
+
+macro(close_suite)
+  if(NOT suite STREQUAL "" AND grouped GREATER 0)
+    list(APPEND run_filters "${suite}.*")
+    list(LENGTH run_filters gathered)
+    if(gathered EQUAL suites_per_run)
+      close_run()
+    endif()
   endif()
   set(grouped 0)
-  set(left_out "")
 endmacro()
 
 foreach(line IN LISTS lines)
@@ -60,6 +79,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 close_suite()
+close_run()
 
 string(APPEND script "set([==[${TARGET}_TESTS]==] [==[${names}]==])\n")
 file(WRITE "${OUTPUT}" "${script}")

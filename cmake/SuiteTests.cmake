@@ -1,11 +1,11 @@
 # tsy_suite_tests(<target> <label> <timeout>)
-# Registers the tests of a GoogleTest program with CTest one test suite at a time: each suite of
-# the program is one CTest test, "<suite>.*", that runs all its tests in one process. Under a
-# sanitizer a process start costs a good part of a second (the sanitizer's runtime, the
-# program's relocations, the leak check at its end), more than most tests take, so a test per
-# process spends more on starting than on testing. Tests whose full names match the regular
-# expression in TSY_SOLO_TESTS keep a CTest test of their own (and their suite's test leaves them
-# out), so that a run can choose or skip them by name as before.
+# Registers the tests of a GoogleTest program with CTest a few whole test suites at a time: each
+# run of up to eight consecutive suites of the program is one CTest test, "<target>/<n>", that
+# runs all their tests in one process. Under a sanitizer a process start costs a good part of a
+# second (the sanitizer's runtime, the program's relocations, the leak check at its end), more
+# than most tests take, so a test per process spends more on starting than on testing. Tests
+# whose full names match the regular expression in TSY_SOLO_TESTS keep a CTest test of their own
+# (and their run leaves them out), so that a run can choose or skip them by name as before.
 # Like gtest_discover_tests, the tests are listed after each build of the program; a program not
 # built stands in the test list as "<target>_NOT_BUILT".
 set(TSY_SOLO_TESTS "" CACHE STRING "Tests that keep a CTest test of their own where suites are registered whole")

@@ -34,10 +34,10 @@ endif()
 set(TSY_LIBRARY_BATCH_SIZE 16)
 
 # The libraries of logic around the others, with no loop over pictures or sounds: settings, the
-# deck protocols, the clip database, the system's services, start-up and the window's pages and
-# models. Under AddressSanitizer clang's optimiser takes two thirds of their compile time and
-# saves their tests next to nothing, so they compile unoptimised there.
-set(TSY_ADDRESS_SANITIZED_UNOPTIMISED settings deckctrl library system startup qtui/ui qtui/ui/channel qtui/ui/clips
+# deck protocols, the clip database, the system's services, start-up and the window's
+# controllers, pages and models. Under AddressSanitizer clang's optimiser takes two thirds of their
+# compile time and saves their tests next to nothing, so they compile unoptimised there.
+set(TSY_ADDRESS_SANITIZED_UNOPTIMISED settings deckctrl library system startup qtui qtui/ui qtui/ui/channel qtui/ui/clips
   qtui/ui/edl qtui/ui/models qtui/ui/playback qtui/ui/playlists qtui/ui/preferences qtui/ui/preferences/items
   qtui/ui/record qtui/ui/remote)
 
@@ -97,12 +97,54 @@ function(tsy_resource_tree name folder prefix)
   set(${name}_resources ${resources} PARENT_SCOPE)
 endfunction()
 
-# tsy_tests(<folder> [MAKES_MEDIA] DEPS <targets>... [LABELS <labels>...])
+# tsy_test_support(<sources>...)
+# The tests' shared helpers that loop over whole pictures and sounds (making the ones a suite
+# feeds, comparing the ones it gets back), as the library tsy_test_support that every suite links.
+# It keeps the build's optimisation, like the program's libraries, while the suites' own code is
+# unoptimised under the sanitizers.
+function(tsy_test_support)
+  add_library(tsy_test_support STATIC ${ARGN})
+  tsy_batched(tsy_test_support ${TSY_UNITY_BUILD} ${TSY_LIBRARY_BATCH_SIZE})
+  target_include_directories(tsy_test_support PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(tsy_test_support PRIVATE ${TSY_TEST_WARNINGS})
+endfunction()
+
+# tsy_test_options(<target>): the compile options of a test program. A suite's own code is glue
+# around the libraries and tsy_test_support, which keep their optimisation; under a sanitizer the
+# optimiser takes most of a test source's compile time, so it compiles unoptimised there.
+function(tsy_test_options target)
+  target_compile_options(${target} PRIVATE ${TSY_TEST_WARNINGS})
+  if(TSY_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without a time stamp in it the precompiled header can be taken from the compiler cache.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  # A precompiled header is only read with the code and thread options it was made with, and
+  # some suites' libraries bring Qt's -fPIC or -pthread: every test program compiles with both.
+  target_compile_options(${target} PRIVATE -fPIC -pthread)
+  target_link_libraries(${target} PRIVATE GTest::gmock GTest::gtest_main)
+endfunction()
+
+# tsy_framework_headers(): the program tsy_framework_headers, made on first use, that precompiles
+# the test framework's headers for every suite. It is compiled with the suites' options (the
+# compilers refuse a precompiled header made with others).
+function(tsy_framework_headers)
+  if(NOT TARGET tsy_framework_headers)
+    set(source ${PROJECT_BINARY_DIR}/tests/tsy_framework_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The test framework's headers, precompiled for the suites.\n")
+    add_executable(tsy_framework_headers ${source})
+    tsy_test_options(tsy_framework_headers)
+    target_precompile_headers(tsy_framework_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+endfunction()
+
+# tsy_tests(<folder> DEPS <targets>... [LABELS <labels>...])
 # Builds every .cpp of tests/<folder> into tsy_<folder>_tests and registers each test with CTest.
 # The label "tsan" marks suites of the threading core that also run under ThreadSanitizer.
-# MAKES_MEDIA marks suites whose own code makes the pictures and sounds they feed.
 function(tsy_tests folder)
-  cmake_parse_arguments(ARG "MAKES_MEDIA" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
@@ -111,31 +153,22 @@ function(tsy_tests folder)
   endif()
   add_executable(tsy_${name}_tests ${sources})
   tsy_batched(tsy_${name}_tests ${TSY_UNITY_TESTS})
-  # Every test source includes the test framework's large headers: read them once per suite.
-  target_precompile_headers(tsy_${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Without a time stamp in it the precompiled header can be taken from the compiler cache.
-    target_compile_options(tsy_${name}_tests PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
-  target_compile_options(tsy_${name}_tests PRIVATE ${TSY_TEST_WARNINGS})
-  if(TSY_SANITIZE AND NOT ARG_MAKES_MEDIA)
-    # A suite's own code is glue around the libraries, which keep their optimisation; under a
-    # sanitizer the optimiser takes most of a test source's compile time. A suite that makes the
-    # noisy pictures and sounds it feeds (MAKES_MEDIA) keeps the optimisation: unoptimised,
-    # making them takes longer than the coding and reading they test.
-    target_compile_options(tsy_${name}_tests PRIVATE -O0)
-  endif()
+  tsy_test_options(tsy_${name}_tests)
+  # Every test source includes the test framework's large headers: the suites read them
+  # precompiled once for all of them.
+  tsy_framework_headers()
+  target_precompile_headers(tsy_${name}_tests REUSE_FROM tsy_framework_headers)
   target_compile_definitions(tsy_${name}_tests PRIVATE
     TSY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TSY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_link_libraries(tsy_${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(tsy_${name}_tests PRIVATE ${ARG_DEPS} tsy_test_support)
   # One label per suite (a list would be split apart by the discovery script).
   set(label ${name})
   if("tsan" IN_LIST ARG_LABELS)
     set(label tsan)
   endif()
   if(TSY_TESTS_PER_SUITE)
-    # A suite's tests share a process, and with it the time that process may take.
+    # A run of suites shares a process, and with it the time that process may take.
     tsy_suite_tests(tsy_${name}_tests ${label} 1800)
   else()
     # Test names without the printed parameter values: those of pointers change with every build.

@@ -9,12 +9,13 @@
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
 #   targets share its objects) that runs every other suite, and the whole-program runs that start,
 #   quit and restart the program under the leak checker;
-# - the threading-core suites again under ThreadSanitizer (g++), with those same whole-program
-#   runs, whose check there is that quitting or restarting ends every thread;
+# - the threading-core suites again under ThreadSanitizer (clang, whose instrumented code runs
+#   them and the program in half to two thirds of the time g++'s takes), with those same
+#   whole-program runs, whose check there is that quitting or restarting ends every thread;
 # then gives every fuzz target a short run over its seeds and past crashes. Fails on any
 # failure. Debug information is line tables only, which is what the sanitizers' reports need;
-# the sanitized builds compile each library and test suite in batches of sources, and run each
-# test suite in one process (the tests chosen or left out by name below keep one of their own).
+# the sanitized builds compile each library and test suite in batches of sources, and run a few
+# test suites in each process (the tests chosen or left out by name below keep one of their own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,7 +87,7 @@ ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error
 ctest --test-dir build/asan --output-on-failure --no-tests=error -R "$sanitized_program"
 
 echo "== ThreadSanitizer build of the threading core"
-configure build/tsan "thread"
+CC=clang CXX=clang++ configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$whole_program|$format_checks|$open_file_counts"

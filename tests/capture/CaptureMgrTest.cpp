@@ -239,13 +239,14 @@ TEST(CaptureMgr, AnEncoderThatCannotOpenEndsTheTakeAndEverySlotRecordsTheNextOne
 }
 
 // Frames come faster than the proxy codes them: a frame its full queue cannot take goes to
-// neither file, so master and proxy of every take hold the same frames.
+// neither file, so master and proxy of every take hold the same frames. Three takes: each
+// later one starts behind a proxy that fell behind in the take before.
 TEST(CaptureMgr, MasterAndProxyOfEveryTakeHoldTheSameFramesWhenOneEncoderFallsBehind)
 {
     FakeCaptureSystem system;
     ChannelRig channel(TsyResolution::HD720p, TsyRate::Fps50);
     channel.manager().addEncoder(nullptr, "proxy");
-    for (int take = 0; take < 5; ++take) {
+    for (int take = 0; take < 3; ++take) {
         SCOPED_TRACE(take);
         const std::string n = std::to_string(take);
         CaptureLoadParams params = channel.loadParams("master" + n + ".avi");

@@ -588,16 +588,18 @@ TEST(EncodeMgr, APauseWritesEveryPictureTheLongGopEncoderHeldBeforeTheStop)
     RecordingHandler handler;
     auto manager = createEncodeMgr(0, params, &handler, 0, "Coded");
     ASSERT_EQ(manager->open(params), TSY_OK);
-    EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, 60));
+    // A full queue and more: the feed waits while the encoder holds pictures back.
+    constexpr uint32_t kFrames = TessarayEncodeMgr::kQueueLimit + 15;
+    EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, kFrames));
     manager->pause();
-    EXPECT_TRUE(waitWhileProgressing([&] { return handler.finished() == 60; },
+    EXPECT_TRUE(waitWhileProgressing([&] { return handler.finished() == kFrames; },
                                      [&] { return std::tuple(manager->queuedFrames(), handler.count("frameEncoded"), handler.finished()); }));
     manager->close(false);
     manager->waitClosed();
 
-    EXPECT_EQ(handler.ids("frameWritten"), upTo(60));
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(kFrames));
     EXPECT_EQ(manager->droppedFrames(), 0u);
-    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=60"), std::string::npos);
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=" + std::to_string(kFrames)), std::string::npos);
 }
 
 struct DelayedCodecCase {
@@ -606,6 +608,9 @@ struct DelayedCodecCase {
     int32_t quality;
     TessarayWrapper wrapper;
     const char* file;
+    // More than the manager's queue holds and the encoder keeps back together, so that the feed
+    // waits on a full queue while the encoder holds pictures.
+    uint32_t frames;
 };
 
 class DelayedEncoder : public testing::TestWithParam<DelayedCodecCase> {};
@@ -620,18 +625,24 @@ TEST_P(DelayedEncoder, RecordsEveryFrameFedAsFastAsTheManagerTakesThem)
     const RecordParams params = codedRecord(row.codec, row.quality, row.wrapper, folder / row.file);
     RecordingHandler handler;
     uint64_t dropped = 0;
-    recordAsFastAsTaken(params, handler, 100, &dropped);
+    recordAsFastAsTaken(params, handler, row.frames, &dropped);
 
     EXPECT_EQ(dropped, 0u);
     EXPECT_EQ(handler.count("frameEncodeDropped"), 0u);
-    EXPECT_EQ(handler.ids("frameWritten"), upTo(100));
-    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=100"), std::string::npos);
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(row.frames));
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=" + std::to_string(row.frames)), std::string::npos);
     EXPECT_EQ(decodeErrors(params.primaryPath), "");
 }
 
+// libx264's lookahead and frame threads hold dozens of pictures back; the intra coder and the
+// MPEG-2 coder's B-pictures, a few.
+constexpr uint32_t kShortDelayFrames = TessarayEncodeMgr::kQueueLimit + 20;
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, DelayedEncoder,
-    testing::Values(DelayedCodecCase{"H264", TsyCodec::H264Cpu, 1445, TsyWrapper::MOV, "take.mov"},
-                    DelayedCodecCase{"AvcIntra", TsyCodec::AVCIntra, 1201, TsyWrapper::OP1aMXF, "take.mxf"},
-                    DelayedCodecCase{"XdcamLongGop", TsyCodec::XDCAM, 1139, TsyWrapper::OP1aMXF, "take.mxf"}),
+    testing::Values(DelayedCodecCase{"H264", TsyCodec::H264Cpu, 1445, TsyWrapper::MOV, "take.mov", 100},
+                    DelayedCodecCase{"AvcIntra", TsyCodec::AVCIntra, 1201, TsyWrapper::OP1aMXF, "take.mxf",
+                                     kShortDelayFrames},
+                    DelayedCodecCase{"XdcamLongGop", TsyCodec::XDCAM, 1139, TsyWrapper::OP1aMXF, "take.mxf",
+                                     kShortDelayFrames}),
     [](const testing::TestParamInfo<DelayedCodecCase>& info) { return std::string(info.param.name); });

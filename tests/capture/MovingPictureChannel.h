@@ -6,6 +6,7 @@
 // recording depends on no clock. Free of the test framework: the recording helper program uses
 // it as well.
 
+#include "../support/SanitizerBuild.h"
 #include "../support/Waiting.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
@@ -32,12 +33,8 @@
 namespace movingpicture {
 
 // The recordings judge files, not threads, and a ThreadSanitizer build codes 5 to 15 times more
-// slowly: there only a few of them run, those whose encoders hold frames across threads.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kThreadSanitizerBuild = true;
-#else
-constexpr bool kThreadSanitizerBuild = false;
-#endif
+// slowly: there (kThreadSanitizerBuild) only a few of them run, those whose encoders hold frames
+// across threads.
 
 // A raster of the recordings: video standard and frame-rate code (interlaced rasters give the
 // field rate), and the frames a second as a fraction.

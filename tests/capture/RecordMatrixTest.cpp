@@ -349,14 +349,22 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
             << "the last frame's timecode";
     }
 
-    // Every sound stream, in the order of the channels it holds.
+    // Every sound stream, in the order of the channels it holds, every file's decoded in one pass.
+    const std::vector<std::string> soundFiles = soundFilesOf(row.wrapper, path);
+    std::vector<ProbedFile> probedSounds;
+    std::vector<SoundStreams> decodedStreams;
+    for (const std::string& soundFile : soundFiles) {
+        probedSounds.push_back(soundFile == movie ? file : probeRecording(soundFile));
+        decodedStreams.push_back({soundFile, aacSound(row) ? 0 : probedSounds.back().ofType("audio").size()});
+    }
+    const std::vector<std::vector<std::string>> decodedFiles = decodedSounds(decodedStreams);
     int32_t channelsFound = 0;
-    for (const std::string& soundFile : soundFilesOf(row.wrapper, path)) {
-        const ProbedFile probed = soundFile == movie ? file : probeRecording(soundFile);
+    for (size_t f = 0; f < soundFiles.size(); ++f) {
+        const std::string& soundFile = soundFiles[f];
+        const ProbedFile& probed = probedSounds[f];
         EXPECT_EQ(probed.errors, "") << soundFile;
         const auto sound = probed.ofType("audio");
-        const std::vector<std::string> decoded = aacSound(row) ? std::vector<std::string>(sound.size())
-                                                               : decodedSounds(soundFile, sound.size());
+        const std::vector<std::string>& decoded = decodedFiles[f];
         for (size_t index = 0; index < sound.size(); ++index) {
             const ProbedStream& stream = *sound[index];
             SCOPED_TRACE(soundFile + " sound stream " + std::to_string(index));

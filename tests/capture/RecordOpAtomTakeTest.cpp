@@ -21,7 +21,7 @@ namespace {
 
 using namespace movingpicture;
 
-constexpr int kOpAtomFrames = 10;
+constexpr int kOpAtomFrames = 4;
 constexpr int kOpAtomChannels = 8;
 // 48 kHz at 25 frames a second.
 constexpr int64_t kSoundSamplesPerFrame = 1920;

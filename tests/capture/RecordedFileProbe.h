@@ -133,22 +133,36 @@ inline ProbedFile probeRecording(const std::string& path)
     return file;
 }
 
-// The samples of each of the first `streams` sound streams of the file as FFmpeg decodes them,
-// in one pass over the file: 24-bit little-endian, each stream's channels interleaved. A pass
-// costs the same as one stream's alone, and a take of sixteen mono tracks would take sixteen.
-inline std::vector<std::string> decodedSounds(const std::string& path, size_t streams)
+// A file and how many of its first sound streams to decode.
+struct SoundStreams {
+    std::string path;
+    size_t streams;
+};
+
+// The samples of the sound streams named, file after file, as FFmpeg decodes them, in one pass
+// over all the files: 24-bit little-endian, each stream's channels interleaved. A pass costs the
+// same as one stream's alone, and a take of sixteen mono tracks would take sixteen.
+inline std::vector<std::vector<std::string>> decodedSounds(const std::vector<SoundStreams>& files)
 {
-    std::vector<std::string> sounds(streams);
-    if (streams == 0)
-        return sounds;
+    std::vector<std::vector<std::string>> sounds;
     const TempFolder decoded;
-    std::string command = "ffmpeg -v error -i " + shellQuote(path);
-    for (size_t index = 0; index < streams; ++index)
-        command += " -map 0:a:" + std::to_string(index) + " -f s24le " + shellQuote(decoded / std::to_string(index));
-    runQuietly(command);
-    for (size_t index = 0; index < streams; ++index)
-        if (std::filesystem::exists(decoded / std::to_string(index)))
-            sounds[index] = readFileText(decoded / std::to_string(index));
+    std::string inputs, outputs;
+    for (size_t file = 0; file < files.size(); ++file) {
+        inputs += " -i " + shellQuote(files[file].path);
+        for (size_t index = 0; index < files[file].streams; ++index)
+            outputs += " -map " + std::to_string(file) + ":a:" + std::to_string(index) + " -f s24le " +
+                       shellQuote(decoded / (std::to_string(file) + "-" + std::to_string(index)));
+    }
+    if (!outputs.empty())
+        runQuietly("ffmpeg -v error" + inputs + outputs);
+    for (size_t file = 0; file < files.size(); ++file) {
+        std::vector<std::string>& streams = sounds.emplace_back(files[file].streams);
+        for (size_t index = 0; index < streams.size(); ++index) {
+            const std::string name = decoded / (std::to_string(file) + "-" + std::to_string(index));
+            if (std::filesystem::exists(name))
+                streams[index] = readFileText(name);
+        }
+    }
     return sounds;
 }
 

@@ -1,6 +1,6 @@
 #include "decode/TessarayAVCIDecoder.h"
 
-#include "PictureSamples.h"
+#include "../support/PictureSamples.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include "sdk/amt/AmtPictureDecoder.h"
 #include "utils/FrameGeometry.h"
 
-#include "PictureSamples.h"
+#include "../support/PictureSamples.h"
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"

@@ -8,9 +8,9 @@
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
 #include "utils/FrameGeometry.h"
 
-#include "PictureSamples.h"
 #include "../buffers/BufferTestSupport.h"
 #include "../support/LogCapture.h"
+#include "../support/PictureSamples.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 

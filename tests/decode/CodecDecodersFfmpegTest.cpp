@@ -7,6 +7,7 @@
 #include "video/DnxFrameHeader.h"
 
 #include "../support/RunTool.h"
+#include "../support/SampleComparison.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,49 +20,6 @@
 #include <vector>
 
 namespace {
-
-// How the compared pictures are read: bytes (2vuy), or 10-bit fields of little-endian (v210) or
-// big-endian (r210) 32-bit words.
-enum class Units { Bytes, V210, R210 };
-
-std::vector<int> unitsOf(Units units, const std::vector<uint8_t>& picture)
-{
-    std::vector<int> values;
-    if (units == Units::Bytes)
-        return {picture.begin(), picture.end()};
-    for (size_t at = 0; at + 4 <= picture.size(); at += 4) {
-        const uint8_t* p = picture.data() + at;
-        const uint32_t word = units == Units::V210 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
-                                                   : uint32_t(p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
-        for (int shift : {0, 10, 20}) {
-            const int value = int(word >> shift & 0x3FF);
-            // ffmpeg's v210 writer keeps samples within 4 ... 1019.
-            values.push_back(units == Units::V210 ? std::clamp(value, 4, 1019) : value);
-        }
-    }
-    return values;
-}
-
-struct Comparison {
-    int largestDifference = 0;
-    double psnr = 0;
-};
-
-Comparison compare(Units units, const std::vector<uint8_t>& ours, const std::vector<uint8_t>& theirs)
-{
-    const std::vector<int> a = unitsOf(units, ours), b = unitsOf(units, theirs);
-    Comparison result;
-    double squares = 0;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        const int difference = std::abs(a[i] - b[i]);
-        result.largestDifference = std::max(result.largestDifference, difference);
-        squares += double(difference) * difference;
-    }
-    const double peak = units == Units::Bytes ? 255.0 : 1023.0;
-    const double mse = squares / double(std::max<size_t>(a.size(), 1));
-    result.psnr = mse == 0 ? 99.0 : 10 * std::log10(peak * peak / mse);
-    return result;
-}
 
 // One frame ffmpeg coded, and ffmpeg's decode of it.
 struct Sample {
@@ -192,9 +150,9 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesDecodeAsFfmpegDecodesThem)
         TessarayPixelFormat_t format;
     };
     const Case cases[] = {
-        {"422 HQ to 2vuy", "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 3", TsyPixelFormat::YUV8},
-        {"422 HQ to v210", "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 3", TsyPixelFormat::YUV10},
-        {"422 interlaced to v210", "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 2 -flags +ildct",
+        {"422 HQ to 2vuy", "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 3", TsyPixelFormat::YUV8},
+        {"422 HQ to v210", "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 3", TsyPixelFormat::YUV10},
+        {"422 interlaced to v210", "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 2 -flags +ildct",
          TsyPixelFormat::YUV10},
     };
     for (const Case& c : cases) {
@@ -226,13 +184,13 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesSmallerThanTheRasterAreBlackBesideAndBel
         TessarayPixelFormat_t format;
     };
     const Case cases[] = {
-        {"1998 wide in 2K", 1998, 1080, 2048, 1080, "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 3",
+        {"1998 wide in 2K", 1998, 1080, 2048, 1080, "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 3",
          TsyPixelFormat::YUV10},
         {"1916 wide in 1080, interlaced", 1916, 1080, 1920, 1080,
-         "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 2 -flags +ildct", TsyPixelFormat::YUV10},
-        {"1916 wide in 1080 to 2vuy", 1916, 1080, 1920, 1080, "-pix_fmt yuv422p10le -c:v prores_ks",
+         "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 2 -flags +ildct", TsyPixelFormat::YUV10},
+        {"1916 wide in 1080 to 2vuy", 1916, 1080, 1920, 1080, "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 3",
          TsyPixelFormat::YUV8},
-        {"712 lines in 720p", 1280, 712, 1280, 720, "-pix_fmt yuv422p10le -c:v prores_ks", TsyPixelFormat::YUV8},
+        {"712 lines in 720p", 1280, 712, 1280, 720, "-pix_fmt yuv422p10le -c:v prores_aw -profile:v 3", TsyPixelFormat::YUV8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

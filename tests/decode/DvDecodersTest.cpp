@@ -37,8 +37,7 @@ struct Form {
 
 std::vector<uint8_t> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(path);
 }
 
 constexpr int kFrames = 3;

@@ -2,6 +2,8 @@
 
 #include "H264TestStream.h"
 
+#include "../support/PictureDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,15 +26,6 @@ const H264TestStream& testStream(const StreamCase& c)
     if (found == streams.end())
         found = streams.emplace(c.height, makeH264TestStream(c.width, c.height, c.interlaced, kStreamFrames)).first;
     return found->second;
-}
-
-// The largest difference of two pictures of the same size.
-int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    int largest = a.size() == b.size() ? 0 : 256;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
-    return largest;
 }
 
 class SoftwareH264DecoderTest : public ::testing::TestWithParam<StreamCase> {
@@ -93,7 +86,7 @@ TEST_P(SoftwareH264DecoderTest, DecodesInDisplayOrderAsFfmpegDoes)
     const auto pictures = decodeFrom(decoder, 0);
     ASSERT_EQ(pictures.size(), stream->reference.size());
     for (size_t n = 0; n < pictures.size(); ++n)
-        EXPECT_LE(largestDifference(pictures[n], stream->reference[n]), 1) << "picture " << n;
+        EXPECT_LE(largestByteDifference(pictures[n], stream->reference[n]), 1) << "picture " << n;
 }
 
 TEST_P(SoftwareH264DecoderTest, RestartsAtASyncSampleAfterFlush)
@@ -110,7 +103,7 @@ TEST_P(SoftwareH264DecoderTest, RestartsAtASyncSampleAfterFlush)
     const auto pictures = decodeFrom(decoder, sync);
     ASSERT_EQ(pictures.size(), stream->reference.size() - sync);
     for (size_t n = 0; n < pictures.size(); ++n)
-        EXPECT_LE(largestDifference(pictures[n], stream->reference[sync + n]), 1) << "picture " << sync + n;
+        EXPECT_LE(largestByteDifference(pictures[n], stream->reference[sync + n]), 1) << "picture " << sync + n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, SoftwareH264DecoderTest,

@@ -26,13 +26,29 @@ extern "C" {
 
 namespace {
 
+// The smooth picture's luma: the product of a wave across the picture and one down it.
+double luma(double across, double down)
+{
+    return 512 + 300 * across * down;
+}
+
+double lumaAcross(double x, int frame)
+{
+    return std::sin((x + 9 * frame) / 97.0);
+}
+
+double lumaDown(int y)
+{
+    return std::cos(y / 71.0);
+}
+
 // A smooth picture, 10-bit scale, for the three components (Y Cb Cr or G B R) at luma position
 // x (a fraction where the picture was scaled) and line y; `frame` moves it along.
 double sample(int component, double x, int y, int frame)
 {
     switch (component) {
     case 0:
-        return 512 + 300 * std::sin((x + 9 * frame) / 97.0) * std::cos(y / 71.0);
+        return luma(lumaAcross(x, frame), lumaDown(y));
     case 1:
         return 512 + 200 * std::cos(x / 113.0 + y / 83.0 + frame / 7.0);
     default:
@@ -68,24 +84,30 @@ void fillPlanes(AVFrame* frame, int frameIndex)
 std::vector<uint8_t> packedPicture(TessarayPixelFormat_t format, int width, int height, int pitch, int frame)
 {
     std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
+    // The luma's wave across, once per column (a v210 group of six reads up to five past the
+    // width), rather than once per pixel of the large rasters.
+    std::vector<double> across(size_t(width) + 6);
+    for (size_t x = 0; x < across.size(); ++x)
+        across[x] = lumaAcross(double(x), frame);
     for (int y = 0; y < height; ++y) {
         uint8_t* line = picture.data() + size_t(y) * size_t(pitch);
+        const double down = lumaDown(y);
+        const auto at = [&](int component, int x) {
+            return component == 0 ? uint32_t(std::lround(luma(across[size_t(x)], down))) : tenBit(component, x, y, frame);
+        };
         if (format == TsyPixelFormat::YUV8) {
             for (int x = 0; x < width; x += 2) {
-                line[2 * x] = uint8_t(tenBit(1, x, y, frame) >> 2);
-                line[2 * x + 1] = uint8_t(tenBit(0, x, y, frame) >> 2);
-                line[2 * x + 2] = uint8_t(tenBit(2, x, y, frame) >> 2);
-                line[2 * x + 3] = uint8_t(tenBit(0, x + 1, y, frame) >> 2);
+                line[2 * x] = uint8_t(at(1, x) >> 2);
+                line[2 * x + 1] = uint8_t(at(0, x) >> 2);
+                line[2 * x + 2] = uint8_t(at(2, x) >> 2);
+                line[2 * x + 3] = uint8_t(at(0, x + 1) >> 2);
             }
         } else if (format == TsyPixelFormat::YUV10) {
             // Six pixels in four words: Cb0 Y0 Cr0 | Y1 Cb1 Y2 | Cr1 Y3 Cb2 | Y4 Cr2 Y5.
             for (int x = 0; x < width; x += 6) {
-                const uint32_t s[12] = {tenBit(1, x, y, frame),     tenBit(0, x, y, frame),
-                                        tenBit(2, x, y, frame),     tenBit(0, x + 1, y, frame),
-                                        tenBit(1, x + 2, y, frame), tenBit(0, x + 2, y, frame),
-                                        tenBit(2, x + 2, y, frame), tenBit(0, x + 3, y, frame),
-                                        tenBit(1, x + 4, y, frame), tenBit(0, x + 4, y, frame),
-                                        tenBit(2, x + 4, y, frame), tenBit(0, x + 5, y, frame)};
+                const uint32_t s[12] = {at(1, x),     at(0, x),     at(2, x),     at(0, x + 1),
+                                        at(1, x + 2), at(0, x + 2), at(2, x + 2), at(0, x + 3),
+                                        at(1, x + 4), at(0, x + 4), at(2, x + 4), at(0, x + 5)};
                 for (int w = 0; w < 4; ++w) {
                     const uint32_t word = s[3 * w] | s[3 * w + 1] << 10 | s[3 * w + 2] << 20;
                     for (int b = 0; b < 4; ++b)
@@ -94,7 +116,7 @@ std::vector<uint8_t> packedPicture(TessarayPixelFormat_t format, int width, int 
             }
         } else {
             for (int x = 0; x < width; ++x) {
-                const uint32_t word = tenBit(2, x, y, frame) << 20 | tenBit(0, x, y, frame) << 10 | tenBit(1, x, y, frame);
+                const uint32_t word = at(2, x) << 20 | at(0, x) << 10 | at(1, x);
                 for (int b = 0; b < 4; ++b)
                     line[4 * x + b] = uint8_t(word >> (24 - 8 * b));
             }
@@ -129,15 +151,21 @@ Decoded decodedFormOf(TessarayPixelFormat_t format)
 double psnr(const uint8_t* frame, const Decoded& form, int width, int height, int sourceWidth, int frameIndex)
 {
     const double scale = double(sourceWidth) / width;
+    // The luma's wave across, once per column.
+    std::vector<double> across(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        across[size_t(x)] = lumaAcross((x + 0.5) * scale - 0.5, frameIndex);
     double squares = 0;
     size_t count = 0;
     for (int component = 0; component < 3; ++component) {
         const int step = component == 0 ? 1 : form.chromaDivisor;
         for (int y = 0; y < height; ++y) {
+            const double down = lumaDown(y);
             for (int x = 0; x < width; x += step) {
                 const int value = form.bytesPerSample == 1 ? frame[0] : frame[0] | frame[1] << 8;
                 frame += form.bytesPerSample;
-                double expected = sample(component, (x + 0.5) * scale - 0.5, y, frameIndex);
+                double expected = component == 0 ? luma(across[size_t(x)], down)
+                                                 : sample(component, (x + 0.5) * scale - 0.5, y, frameIndex);
                 if (form.peak == 255)
                     expected = std::floor(std::lround(expected) / 4.0);
                 squares += (value - expected) * (value - expected);

@@ -88,8 +88,7 @@ std::string save(const TempFolder& folder, const std::string& name, const std::v
 
 std::vector<uint8_t> readAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(path);
 }
 
 } // namespace

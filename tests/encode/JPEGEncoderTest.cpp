@@ -7,7 +7,7 @@
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "UyvyTestPicture.h"
+#include "../support/UyvyTestPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,7 @@ TEST(JPEGEncoder, CodesTheStandardDefinitionRasterWithBlackLinesAbove)
         ASSERT_EQ(runQuietly("ffmpeg -v error -y -i " + shellQuote(path) + " -f rawvideo -pix_fmt gray " +
                              shellQuote(raw)),
                   0);
-        std::ifstream in(raw, std::ios::binary);
-        const std::vector<uint8_t> luma((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> luma = readFileBytes(raw);
         ASSERT_EQ(luma.size(), size_t(720) * 496);
         double squares = 0;
         for (int y = 0; y < 486; ++y)

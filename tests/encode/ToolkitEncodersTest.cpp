@@ -13,7 +13,7 @@
 #include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "UyvyTestPicture.h"
+#include "../support/UyvyTestPicture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -10,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace inputtest;
 
@@ -25,12 +30,28 @@ bool samePicture(const TessarayFrameBuffer& buffer, const std::vector<uint8_t>& 
     return buffer.size() == picture.size() && std::memcmp(buffer.data(), picture.data(), picture.size()) == 0;
 }
 
-// The stream tick whose test signal the picture shows, if any.
+size_t bytesHash(const uint8_t* data, size_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+// The stream tick whose test signal the picture shows, if any. Each tick's signal is rendered
+// once to keep its hash: a picture that is none of them (a black replacement) is compared with
+// the hashes, not with a picture rendered again for every tick.
 std::optional<uint64_t> tickOf(const TessarayFrameBuffer& buffer, const std::string& format, PixelLayout layout)
 {
+    static std::map<std::pair<std::string, PixelLayout>, std::vector<size_t>> signalHashes;
+    std::vector<size_t>& hashes = signalHashes[{format, layout}];
+    const size_t hash = bytesHash(buffer.data(), buffer.size());
     for (uint64_t tick = 0; tick < kTicksSearched; ++tick) {
-        if (samePicture(buffer, signalFrame(format, layout, 0, tick)->video))
+        if (tick == hashes.size()) {
+            const auto signal = signalFrame(format, layout, 0, tick);
+            hashes.push_back(bytesHash(signal->video.data(), signal->video.size()));
+            if (samePicture(buffer, signal->video))
+                return tick;
+        } else if (hashes[tick] == hash && samePicture(buffer, signalFrame(format, layout, 0, tick)->video)) {
             return tick;
+        }
     }
     return std::nullopt;
 }

@@ -37,34 +37,40 @@ struct Decode {
 constexpr Decode kYuv444p12{"yuv444p12le", 12, 0};
 constexpr Decode kYuv422p10{"yuv422p10le", 10, 1};
 
-// One picture as planes of samples, shifted down to 10 bits.
+// One picture as planes of samples, as ffmpeg decoded them; read at 10 bits. The planes point
+// into the decode, which is kept whole: copying or shifting every sample of every UHD picture
+// would cost more than the comparison, which reads only the samples it checks.
 struct Planes {
     int width = 0;
     int height = 0;
     int chromaShift = 0;
-    std::vector<uint16_t> y, cb, cr;
+    int shift = 0; // the decode's bits above 10
+    const uint16_t* y = nullptr;
+    const uint16_t* cb = nullptr;
+    const uint16_t* cr = nullptr;
 };
 
-std::vector<Planes> decoded(const std::string& movie, int width, int height, const Decode& decode)
+// The pictures of a decode: `samples` holds them, planar, as ffmpeg wrote them (16-bit, little-endian).
+struct Decoded {
+    std::vector<uint16_t> samples;
+    std::vector<Planes> pictures;
+};
+
+Decoded decoded(const std::string& movie, int width, int height, const Decode& decode)
 {
     const std::string bytes = runTool(kFfmpeg + "-i " + shellQuote(movie) + " -map 0:v -f rawvideo -pix_fmt " +
                                       decode.pixelFormat + " -");
     const size_t luma = size_t(width) * size_t(height), chroma = luma >> decode.chromaShift;
-    const size_t picture = 2 * (luma + 2 * chroma);
-    std::vector<Planes> pictures;
-    for (size_t at = 0; at + picture <= bytes.size(); at += picture) {
-        Planes p{width, height, decode.chromaShift, std::vector<uint16_t>(luma), std::vector<uint16_t>(chroma),
-                 std::vector<uint16_t>(chroma)};
-        const char* from = bytes.data() + at;
-        for (std::vector<uint16_t>* plane : {&p.y, &p.cb, &p.cr}) {
-            std::memcpy(plane->data(), from, 2 * plane->size());
-            from += 2 * plane->size();
-            for (uint16_t& sample : *plane)
-                sample = uint16_t(sample >> (decode.bits - 10));
-        }
-        pictures.push_back(std::move(p));
+    const size_t picture = luma + 2 * chroma;
+    Decoded result;
+    result.samples.resize(bytes.size() / 2);
+    std::memcpy(result.samples.data(), bytes.data(), 2 * result.samples.size());
+    for (size_t at = 0; at + picture <= result.samples.size(); at += picture) {
+        const uint16_t* from = result.samples.data() + at;
+        result.pictures.push_back(
+                Planes{width, height, decode.chromaShift, decode.bits - 10, from, from + luma, from + luma + chroma});
     }
-    return pictures;
+    return result;
 }
 
 // The largest difference of any sample between an aired v210 picture and the
@@ -88,10 +94,10 @@ int largestDifference(const std::vector<uint8_t>& v210, const Planes& reference,
             // Samples of a pair: Cb, Y0, Cr, Y1.
             const int pixel = index / 4 * 2 + (index % 4 == 3 ? 1 : 0);
             const size_t x = size_t(pixel) * size_t(step);
-            const int expected =
+            const uint16_t sample =
                     index % 2 ? reference.y[from + x]
                               : (index % 4 == 0 ? reference.cb : reference.cr)[(from + x) >> reference.chromaShift];
-            largest = std::max(largest, std::abs(aired - expected));
+            largest = std::max(largest, std::abs(aired - (sample >> reference.shift)));
         }
     }
     return largest;
@@ -180,7 +186,8 @@ TEST_P(ConvertedPlayback, EveryFrameAirsOnceAsTheOutputConvertsIt)
     const ConvertedCase& c = GetParam();
     TempFolder folder;
     const std::string movie = makeMovie(folder, "clip.mov", c.picture, c.video);
-    const std::vector<Planes> reference = decoded(movie, c.width, c.height, c.decode);
+    const Decoded decode = decoded(movie, c.width, c.height, c.decode);
+    const std::vector<Planes>& reference = decode.pictures;
     ASSERT_EQ(reference.size(), size_t(kConvertedFrames));
     const std::vector<Aired> played = playThrough(movie, c.kind);
     ASSERT_EQ(played.size(), size_t(kConvertedFrames));

@@ -8,6 +8,7 @@
 
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,7 @@ protected:
                                 "x" + std::to_string(pic.height) + " -i '" + in.string() + "' " + args + " -f rawvideo '" +
                                 out.string() + "'";
         EXPECT_EQ(runQuietly(cmd), 0) << cmd;
-        std::ifstream file(out, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        return readFileBytes(out.string());
     }
 
     std::filesystem::path dir_;

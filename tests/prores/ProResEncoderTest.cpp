@@ -1,6 +1,6 @@
+#include "../support/ProResSourcePicture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "EncoderTestSupport.h"
 #include "prores/BigEndianBytes.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
@@ -145,17 +145,15 @@ TEST_P(ProResEncoderProfile, GridDecodesInOurDecoderAndFfmpeg)
                 runTool("ffmpeg -v error -xerror -c:v prores -i " + shellQuote(movie) + " -f null - 2>&1", &status);
             EXPECT_EQ(0, status);
             EXPECT_EQ("", errors);
-            const std::string stream = runTool("ffprobe -v error -select_streams v -show_entries "
-                                               "stream=profile,pix_fmt,width,height -of compact=p=0:nk=1 " +
+            // One ffprobe run: the first frame's field order, then the stream.
+            const std::string probed = runTool("ffprobe -v error -select_streams v -read_intervals %+#1 -show_entries "
+                                               "stream=profile,pix_fmt,width,height:frame=interlaced_frame,top_field_first "
+                                               "-of compact=p=0:nk=1 " +
                                                shellQuote(movie));
-            EXPECT_EQ(std::string(profile.ffprobeName) + "|" + std::to_string(width) + "|36|" +
-                          (is444(profile) ? "yuv444p12le" : "yuv422p10le") + "\n",
-                      stream);
-            const std::string frame = runTool("ffprobe -v error -select_streams v -read_intervals %+#1 -show_entries "
-                                              "frame=interlaced_frame,top_field_first -of compact=p=0:nk=1 " +
-                                              shellQuote(movie));
             const char* expected[3] = {"0|0\n", "1|1\n", "1|0\n"};
-            EXPECT_EQ(expected[interlace], frame);
+            EXPECT_EQ(std::string(expected[interlace]) + profile.ffprobeName + "|" + std::to_string(width) + "|36|" +
+                          (is444(profile) ? "yuv444p12le" : "yuv422p10le") + "\n",
+                      probed);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "MovTestMovies.h"
 
 #include "../support/LogCapture.h"
+#include "../support/PictureDifference.h"
 #include "../support/TempFolder.h"
 
 #include "decode/DecoderChoice.h"
@@ -16,31 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// The largest difference between the 10-bit samples of two v210 pictures of `lines` lines of
-// `lineBytes`, in the whole groups of six of a raster `width` pixels wide: ffmpeg's v210 writer
-// zeroes a line's padding and its last group where the raster ends inside it, and keeps samples
-// within 4 ... 1019.
-int largestV210Difference(const uint8_t* ours, const uint8_t* theirs, size_t lineBytes, size_t lines, int width)
-{
-    int largest = 0;
-    const size_t rasterBytes = size_t(width / 6 * 16);
-    for (size_t line = 0; line < lines; ++line)
-        for (size_t at = line * lineBytes; at < line * lineBytes + rasterBytes; at += 4) {
-            uint32_t a = 0, b = 0;
-            std::memcpy(&a, ours + at, 4);
-            std::memcpy(&b, theirs + at, 4);
-            for (int shift : {0, 10, 20}) {
-                const int x = std::clamp(int(a >> shift & 0x3FF), 4, 1019), y = int(b >> shift & 0x3FF);
-                largest = std::max(largest, std::abs(x - y));
-            }
-        }
-    return largest;
-}
-
-} // namespace
 
 TEST(MovProResRaster, UnlistedWidthsDecodeAsFfmpegsPictureOnBlackInOrderAndAfterJumps)
 {

@@ -4,6 +4,7 @@
 // offset (for samples that ffprobe located).
 
 #include "../support/RunTool.h"
+#include "../support/TempFolder.h"
 
 #include <cstdint>
 #include <fstream>
@@ -16,8 +17,7 @@
 
 inline std::vector<uint8_t> movFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(path);
 }
 
 // The body of the `index`-th child of type `type` among the atoms of `bytes`.

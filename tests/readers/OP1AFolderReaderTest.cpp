@@ -6,6 +6,8 @@
 
 #include "FolderClips.h"
 
+#include "../support/PictureDifference.h"
+
 #include "readers/MediaReaderFactory.h"
 #include "readers/ReaderCreatorList.h"
 #include "readers/TessarayOP1AFolderReader.h"
@@ -123,14 +125,6 @@ TEST(OP1AFolderReader, TwoFieldCodestreamsStoredSecondFieldFirstAreHandedOutInOr
     }
 }
 
-double psnr(const uint8_t* a, const uint8_t* b, size_t size)
-{
-    double squares = 0;
-    for (size_t i = 0; i < size; ++i)
-        squares += double(a[i] - b[i]) * double(a[i] - b[i]);
-    return squares == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(size) / squares);
-}
-
 TEST(OP1AFolderReader, LongGopPicturesDecodeAsFfmpegDecodesThemInOrderAndAfterJumps)
 {
     const std::string media = ffmpegLongGop();
@@ -159,7 +153,7 @@ TEST(OP1AFolderReader, LongGopPicturesDecodeAsFfmpegDecodesThemInOrderAndAfterJu
         TessarayFrameBuffer* video = nullptr;
         ASSERT_TRUE(reader.readFrame(frame, &video, nullptr, nullptr, false, false));
         ASSERT_EQ(video->usedLength(), pictureSize);
-        EXPECT_GT(psnr(video->data(), decoded.data() + frame * pictureSize, pictureSize), 45.0);
+        EXPECT_GT(bytePsnr(video->data(), decoded.data() + frame * pictureSize, pictureSize), 45.0);
         reader.releaseVideoFrame(video);
     }
     TessarayFrameBuffer* video = nullptr;

@@ -6,6 +6,7 @@
 #include "MovTestMovies.h"
 
 #include "../support/LogCapture.h"
+#include "../support/PictureDifference.h"
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
@@ -44,18 +45,18 @@ std::vector<Row> storedRows()
     const std::string sd = noisyPicture("1280x720", kFrames);
     const std::string sound = noisySound(kSeconds);
     return {
-        {"ProResHqIn24", hd + sound + "-c:v prores_ks -profile:v 3 -c:a pcm_s24le", TsyCodec::ProRes, 103,
+        {"ProResHqIn24", hd + sound + "-c:v prores_aw -profile:v 3 -c:a pcm_s24le", TsyCodec::ProRes, 103,
          TsyPixelFormat::YUV10, TsyResolution::HD1080p, TsyWrapper::MOV, "s24le", 2},
-        {"ProRes4444Twos", hd + sound + "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le -c:a pcm_s16be",
+        {"ProRes4444Twos", hd + sound + "-c:v prores_aw -profile:v 4 -pix_fmt yuva444p10le -c:a pcm_s16be",
          TsyCodec::ProRes, 104, TsyPixelFormat::RGB12, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         // 32-bit big-endian samples, the version-1 description stating 16 bits.
-        {"ProResIn32", sd + sound + "-c:v prores_ks -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
+        {"ProResIn32", sd + sound + "-c:v prores_aw -profile:v 3 -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
          TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2},
         // Widths of no listed raster report the smallest raster that holds them.
-        {"ProRes1998Wide", noisyPicture("1998x1080", kFrames) + sound + "-c:v prores_ks -profile:v 3 -c:a pcm_s24le",
+        {"ProRes1998Wide", noisyPicture("1998x1080", kFrames) + sound + "-c:v prores_aw -profile:v 3 -c:a pcm_s24le",
          TsyCodec::ProRes, 103, TsyPixelFormat::YUV10, TsyResolution::DCI2K, TsyWrapper::MOV, "s24le", 2},
         {"ProRes1916WideInterlaced", noisyPicture("1916x1080", kFrames) + sound +
-                                         "-c:v prores_ks -profile:v 2 -flags +ildct -c:a pcm_s24le",
+                                         "-c:v prores_aw -profile:v 2 -flags +ildct -c:a pcm_s24le",
          TsyCodec::ProRes, 102, TsyPixelFormat::YUV10, TsyResolution::HD1080i, TsyWrapper::MOV, "s24le", 2, true},
         {"DnxhdSowt", hd + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", TsyCodec::DNxHD, 1007,
          TsyPixelFormat::YUV8, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
@@ -170,14 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Movies, StoredMovies, ::testing::ValuesIn(storedRows())
 
 namespace {
 
-double psnr(const uint8_t* a, const uint8_t* b, size_t size)
-{
-    double sum = 0;
-    for (size_t i = 0; i < size; ++i)
-        sum += double(int(a[i]) - int(b[i])) * double(int(a[i]) - int(b[i]));
-    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 * double(size) / sum);
-}
-
 // Reads `frames` in that order and compares each decoded picture with ffmpeg's decode of the
 // movie into 8-bit 4:2:2, which must hold `count` pictures of `pictureBytes`.
 void expectDecodedLikeFfmpeg(TessarayMOVReader& reader, const std::string& movie, std::initializer_list<uint32_t> frames,
@@ -192,7 +185,7 @@ void expectDecodedLikeFfmpeg(TessarayMOVReader& reader, const std::string& movie
         TessarayFrameBuffer* picture = nullptr;
         ASSERT_TRUE(reader.readFrame(frame, &picture, nullptr, nullptr, false, false)) << frame;
         ASSERT_EQ(picture->usedLength(), pictureBytes);
-        EXPECT_GT(psnr(picture->data(), reference.data() + frame * pictureBytes, pictureBytes), leastPsnr) << frame;
+        EXPECT_GT(bytePsnr(picture->data(), reference.data() + frame * pictureBytes, pictureBytes), leastPsnr) << frame;
         reader.releaseVideoFrame(picture);
     }
 }
@@ -213,30 +206,6 @@ TEST(MovH264, PicturesAreDecodedInOrderAndAfterJumpsAsFfmpegDecodesThem)
     // repeated where ffmpeg interpolates them.
     expectDecodedLikeFfmpeg(reader, movie, {0, 1, 2, 3, 20, 21, 5, 49, 48}, 50, 1280 * 720 * 2, 30.0);
 }
-
-namespace {
-
-// The largest difference between our 8-bit 4:2:2 picture and ffmpeg's 4:2:0 decode of it
-// (`planes`: luma, then the two chroma planes), each chroma row serving the two rows it covers.
-int largestDifference(const uint8_t* ours, const uint8_t* planes, int width, int height)
-{
-    const uint8_t* cb = planes + size_t(width) * size_t(height);
-    const uint8_t* cr = cb + size_t(width / 2) * size_t(height / 2);
-    int largest = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; x += 2) {
-            const uint8_t* pair = ours + (size_t(y) * size_t(width) + size_t(x)) * 2;
-            const size_t chroma = size_t(y / 2) * size_t(width / 2) + size_t(x / 2);
-            const uint8_t theirs[4] = {cb[chroma], planes[size_t(y) * size_t(width) + size_t(x)], cr[chroma],
-                                       planes[size_t(y) * size_t(width) + size_t(x) + 1]};
-            for (int i = 0; i < 4; ++i)
-                largest = std::max(largest, std::abs(int(pair[i]) - int(theirs[i])));
-        }
-    }
-    return largest;
-}
-
-} // namespace
 
 // A movie with B pictures as ffmpeg writes it, and a copy of it cut from a frame between its
 // sync samples, whose first edit skips the pictures before that frame: every frame in order and
@@ -275,7 +244,7 @@ TEST(MovH264, EveryFrameInOrderAndAfterRandomJumpsIsFfmpegsPictureFromTheFirstEd
             TessarayFrameBuffer* picture = nullptr;
             ASSERT_TRUE(reader.readFrame(frame, &picture, nullptr, nullptr, false, false)) << frame;
             ASSERT_EQ(picture->usedLength(), size_t(kWidth) * kHeight * 2);
-            EXPECT_LE(largestDifference(picture->data(), reference.data() + frame * pictureBytes, kWidth, kHeight), 1)
+            EXPECT_LE(largestUyvyDifferenceFrom420(picture->data(), reference.data() + frame * pictureBytes, kWidth, kHeight), 1)
                 << frame;
             reader.releaseVideoFrame(picture);
         }

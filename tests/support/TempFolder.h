@@ -51,20 +51,24 @@ inline std::filesystem::path memoryFileSystem()
                : std::filesystem::temp_directory_path();
 }
 
-// The whole file; empty when it cannot be read. Read in blocks into room made for the file's
-// size: taken a byte at a time, a decoded picture sequence costs seconds in a sanitizer build.
+// The whole file; empty when it cannot be read. Read by the stream straight into room made for
+// it, a block at a time: a copy made here is compiled with the suite, unoptimised under the
+// sanitizers, where taking a decoded picture sequence a byte at a time costs seconds.
 template <typename Bytes>
 Bytes fileContents(const std::string& path)
 {
+    constexpr size_t kBlock = 1 << 20;
     Bytes bytes;
     std::error_code sizeUnknown;
     const auto size = std::filesystem::file_size(path, sizeUnknown);
     if (!sizeUnknown)
         bytes.reserve(size_t(size));
     std::ifstream in(path, std::ios::binary);
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.insert(bytes.end(), block, block + in.gcount());
+    for (size_t have = 0; in; bytes.resize(have)) {
+        bytes.resize(have + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(kBlock));
+        have += size_t(in.gcount());
+    }
     return bytes;
 }
 

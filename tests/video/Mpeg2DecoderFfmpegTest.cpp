@@ -7,6 +7,7 @@
 
 #include "Mpeg2TestStreams.h"
 #include "base/TSYThreadPoolImpl.h"
+#include "../support/PictureDifference.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "video/Mpeg2Decoder.h"
@@ -158,17 +159,6 @@ double planePsnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-// The largest difference between two planes of a picture (256 when their sizes differ).
-int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 256;
-    int largest = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
-    return largest;
-}
-
 void expectMatches(const std::vector<Picture>& ours, const Fixture& f, int firstDisplay)
 {
     ASSERT_EQ(ours.size(), f.reference.size() - size_t(firstDisplay));
@@ -177,7 +167,7 @@ void expectMatches(const std::vector<Picture>& ours, const Fixture& f, int first
         for (int i = 0; i < 3; ++i) {
             const std::vector<uint8_t>& theirs = f.reference[size_t(ours[n].displayIndex)].planes[i];
             EXPECT_GE(planePsnr(ours[n].planes[i], theirs), 45.0) << "display frame " << ours[n].displayIndex << " plane " << i;
-            EXPECT_LE(largestDifference(ours[n].planes[i], theirs), kLargestDifference)
+            EXPECT_LE(largestByteDifference(ours[n].planes[i], theirs), kLargestDifference)
                 << "display frame " << ours[n].displayIndex << " plane " << i;
         }
     }

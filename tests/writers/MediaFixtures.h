@@ -3,6 +3,7 @@
 // the frame's number stamped into its first pixel (so every picture differs), and 24-bit tones
 // of 200 Hz times the channel number. Also the checks of what ffprobe and ffmpeg read back.
 
+#include "../support/BarsAndTones.h"
 #include "../support/RunTool.h"
 
 #include "buffers/AlignedAllocator.h"
@@ -34,7 +35,7 @@ public:
         getFrameGeometry(m_width, m_height, interlaced, resolution);
         m_pitch = uint32_t(getPitch(TsyPixelFormat::YUV10, m_width));
         m_bars.resize(size_t(m_pitch) * uint32_t(m_height));
-        fillBars();
+        v210Bars(m_bars.data(), m_width, m_height, m_pitch);
     }
 
     uint64_t pictureSize() const { return m_bars.size(); }
@@ -57,16 +58,8 @@ public:
     {
         const size_t bytes = size_t(samples) * m_channels * kBytesPerSample;
         auto* block = static_cast<uint8_t*>(m_allocator->alloc(bytes));
-        for (uint32_t s = 0; s < samples; ++s, ++m_position) {
-            for (uint32_t c = 0; c < m_channels; ++c) {
-                const double phase = 2.0 * M_PI * 200.0 * (c + 1) * double(m_position) / kSampleRate;
-                const auto value = int32_t(std::lround(std::sin(phase) * 0.1 * 8388607.0));
-                uint8_t* at = block + (size_t(s) * m_channels + c) * kBytesPerSample;
-                at[0] = uint8_t(value);
-                at[1] = uint8_t(value >> 8);
-                at[2] = uint8_t(value >> 16);
-            }
-        }
+        tones24(block, samples, m_channels, m_position);
+        m_position += samples;
         auto buffer = std::make_shared<TessarayAudioFrameBuffer>(block, m_channels, samples, kBytesPerSample, nullptr,
                                                                  0, true, m_allocator);
         buffer->setUsedLength(bytes);
@@ -82,28 +75,6 @@ public:
     }
 
 private:
-    void fillBars()
-    {
-        // 75% bars in 10-bit Y, Cb, Cr: white, yellow, cyan, green, magenta, red, blue, black;
-        // BT.601 for SD, BT.709 above.
-        static constexpr uint32_t kSdBars[8][3] = {{721, 512, 512}, {646, 176, 567}, {525, 625, 176}, {450, 289, 231},
-                                                   {335, 735, 793}, {260, 399, 848}, {139, 848, 457}, {64, 512, 512}};
-        static constexpr uint32_t kHdBars[8][3] = {{721, 512, 512}, {674, 176, 543}, {581, 589, 176}, {534, 253, 207},
-                                                   {251, 771, 817}, {204, 435, 848}, {111, 848, 481}, {64, 512, 512}};
-        const auto& kBars = m_height <= 576 ? kSdBars : kHdBars;
-        for (int32_t line = 0; line < m_height; ++line) {
-            auto* words = reinterpret_cast<uint32_t*>(m_bars.data() + size_t(line) * m_pitch);
-            for (int32_t group = 0; group * 6 < m_width; ++group) {
-                const uint32_t* bar = kBars[std::min(7, group * 6 * 8 / m_width)];
-                const uint32_t y = bar[0], cb = bar[1], cr = bar[2];
-                words[group * 4 + 0] = cb | y << 10 | cr << 20;
-                words[group * 4 + 1] = y | cb << 10 | y << 20;
-                words[group * 4 + 2] = cr | y << 10 | cb << 20;
-                words[group * 4 + 3] = y | cr << 10 | y << 20;
-            }
-        }
-    }
-
     AlignedAllocator m_alignedBlocks;
     std::shared_ptr<TessarayCachedAllocator> m_allocator =
         std::make_shared<TessarayCachedAllocator>(&m_alignedBlocks, 16, "MediaFixtures");

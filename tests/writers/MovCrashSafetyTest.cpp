@@ -68,34 +68,47 @@ std::vector<Bytes> proxyPictures(const TempFolder& folder)
     return codedPictures(folder, "1280x720", "-c:v prores_ks -profile:v 0 -pix_fmt yuv422p10le", 25);
 }
 
-// Every stream's duration as ffprobe reads it, one line each (video, sound, timecode, captions).
-std::vector<std::string> streamDurations(const std::string& path)
-{
-    std::istringstream lines(runTool("ffprobe -v error -show_entries stream=duration -of csv=p=0 " + shellQuote(path)));
+// What FFmpeg reads of a movie in one ffprobe pass that decodes every frame of every stream: the
+// video frames decoded, every stream's duration (video, sound, timecode, captions), one each, and
+// what the demuxer and the decoders said.
+struct ReadBack {
+    uint32_t videoFrames = 0;
     std::vector<std::string> durations;
-    for (std::string line; std::getline(lines, line);)
-        durations.push_back(line);
-    return durations;
+    std::string errors;
+};
+
+ReadBack readBack(const std::string& path)
+{
+    const std::string said = path + ".said";
+    // One line a stream: its kind, its duration and the frames decoded, in that order.
+    std::istringstream lines(runTool("ffprobe -v error -count_frames -show_entries "
+                                     "stream=codec_type,duration,nb_read_frames -of csv=p=0 " +
+                                     shellQuote(path) + " 2>" + shellQuote(said)));
+    ReadBack read;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string type, duration, frames;
+        std::getline(fields, type, ',');
+        std::getline(fields, duration, ',');
+        std::getline(fields, frames, ',');
+        read.durations.push_back(duration);
+        if (type == "video" && read.videoFrames == 0 && !frames.empty())
+            read.videoFrames = uint32_t(std::stoul(frames));
+    }
+    read.errors = readFileText(said);
+    return read;
 }
 
-uint32_t videoFramesRead(const std::string& path)
+// The movie, as `read` back, holds `frames` frames, every one of its four tracks as long as the video,
+// every frame decoding without a word.
+void expectWholeFrames(const ReadBack& read, const std::string& path, uint32_t frames, TessarayFramerate_t rate)
 {
-    const std::string frames = runTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                       "stream=nb_read_frames -of csv=p=0 " +
-                                       shellQuote(path));
-    return frames.empty() ? 0 : uint32_t(std::stoul(frames));
-}
-
-// The movie reads back with `frames` frames, every one of its four tracks as long as the video.
-void expectWholeFrames(const std::string& path, uint32_t frames, TessarayFramerate_t rate)
-{
-    EXPECT_EQ(videoFramesRead(path), frames);
-    const std::vector<std::string> durations = streamDurations(path);
-    ASSERT_EQ(durations.size(), 4u);
+    EXPECT_EQ(read.videoFrames, frames);
+    ASSERT_EQ(read.durations.size(), 4u);
     const double seconds = frames * (rate == TsyRate::Fps25 ? 1.0 / 25 : 1001.0 / 30000);
-    for (const std::string& duration : durations)
+    for (const std::string& duration : read.durations)
         EXPECT_NEAR(std::stod(duration), seconds, 1e-3) << path;
-    EXPECT_EQ(decodeErrors(path), "");
+    EXPECT_EQ(read.errors, "");
 }
 
 struct KillCase {
@@ -128,7 +141,7 @@ TEST_P(MovKilled, KeepsEveryFrameUpToTheLastRefresh)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    expectWholeFrames(path, c.kept, c.rate);
+    expectWholeFrames(readBack(path), path, c.kept, c.rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Takes, MovKilled,
@@ -175,10 +188,11 @@ TEST(MovWriteFailure, ClosesTheMovieWithTheFramesThatReachedTheDisk)
     const auto taken = uint32_t(status);
     ASSERT_GE(taken, 40u);
     ASSERT_LT(taken, 200u);
-    const uint32_t frames = videoFramesRead(path);
+    const ReadBack read = readBack(path);
+    const uint32_t frames = read.videoFrames;
     EXPECT_GE(frames, 25u); // the refresh at frame 25 came before the failure
     EXPECT_LE(frames, taken);
-    expectWholeFrames(path, frames, TsyRate::Fps25);
+    expectWholeFrames(read, path, frames, TsyRate::Fps25);
 }
 
 namespace {

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Constant bit rate aims every picture at one size; noisy pictures still miss it.
         SizeCase{"ProResHqConstantRate", TsyCodec::ProRes, 103, TsyResolution::HD1080p, TsyPixelFormat::YUV10,
-                 "1920x1080", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", true,
+                 "1920x1080", "-c:v prores_aw -profile:v 3 -pix_fmt yuv422p10le", true,
                  "profile=HQ\ncodec_tag_string=apch\nwidth=1920\nheight=1080\n"},
         SizeCase{"DnxHd1080p", TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyPixelFormat::YUV8, "1920x1080",
                  "-c:v dnxhd -b:v 36M -pix_fmt yuv422p", false,

@@ -32,8 +32,7 @@ const uint32_t kCadence[] = {1602, 1601, 1602, 1601, 1602};
 
 std::vector<uint8_t> readAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(path);
 }
 
 TessarayEncoderParams proresParams(TessarayWrapper wrapper)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -144,14 +145,28 @@ Bytes annexBStream(const Coded& coded, bool alreadyAnnexB)
     return out;
 }
 
-std::map<std::string, std::string> probeStream(const std::string& path)
+// The fields ffprobe shows of the first video stream, read with `options`. With `others`, the
+// lines that are neither a field nor a section's bounds (ffprobe's complaints on its standard
+// error among them) go there.
+std::map<std::string, std::string> probeStream(const std::string& path, const std::string& options = "",
+                                               std::string* others = nullptr)
 {
     std::map<std::string, std::string> fields;
-    std::istringstream lines(runTool("ffprobe -v error -show_streams -select_streams v:0 " + shellQuote(path)));
+    std::istringstream lines(runTool("ffprobe -v error " + options + " -show_streams -select_streams v:0 " +
+                                     shellQuote(path) + (others ? " 2>&1" : "")));
     std::string line;
-    while (std::getline(lines, line))
-        if (const auto eq = line.find('='); eq != std::string::npos)
+    while (std::getline(lines, line)) {
+        const auto eq = line.find('=');
+        const bool field = eq != std::string::npos && eq > 0 &&
+                           std::all_of(line.begin(), line.begin() + long(eq), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':';
+                           });
+        if (field)
             fields[line.substr(0, eq)] = line.substr(eq + 1);
+        else if (others && !(line.size() > 2 && line.front() == '[' && line.back() == ']' &&
+                             line.find(' ') == std::string::npos)) // a section's bounds
+            *others += line + "\n";
+    }
     return fields;
 }
 
@@ -200,7 +215,12 @@ TEST_P(H264Presets, StreamsThatFfmpegReadsAsSet)
         const Bytes bytes = annexBStream(coded, avid);
         std::ofstream(stream, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
-    auto probed = probeStream(stream);
+    // One ffprobe run reads the stream's fields and decodes every picture; a decoder's complaint
+    // would be a line of its own among the fields.
+    std::string complaints;
+    auto probed = probeStream(stream, "-count_frames", &complaints);
+    EXPECT_EQ(complaints, "");
+    EXPECT_EQ(probed["nb_read_frames"], std::to_string(frames));
     EXPECT_EQ(probed["width"], std::to_string(settings.i_width));
     EXPECT_EQ(probed["height"], std::to_string(settings.i_height));
     EXPECT_EQ(probed["sample_aspect_ratio"],
@@ -219,12 +239,6 @@ TEST_P(H264Presets, StreamsThatFfmpegReadsAsSet)
     if (settings.i_level_idc > 0) {
         EXPECT_EQ(level, settings.i_level_idc);
     }
-
-    // Every picture decodes without a complaint: the decoder's errors would come before the count.
-    EXPECT_EQ(runTool("stdbuf -oL ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                      "stream=nb_read_frames -of csv=p=0 "
-                      + shellQuote(stream) + " 2>&1"),
-              std::to_string(frames) + "\n");
 
     expectWithinVbv(coded.frames, bitrate, fps);
 

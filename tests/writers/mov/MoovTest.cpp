@@ -506,17 +506,21 @@ std::vector<uint32_t> checkProResMovie(const TempFolder& folder, const std::stri
     return chunks;
 }
 
-// Sixty coded pictures that a movie of MovieFile's tracks over a ProRes track takes.
+// Sixty coded pictures that a movie of MovieFile's tracks over a ProRes track takes, coded once
+// for the suite. About 430 KB each: six fit the open chunk of a cut, and a chunk reaches 4 MiB
+// between two refreshes.
 class MoovProRes : public testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        pictures = codedPictures(folder, "1280x720", "-c:v prores_ks -profile:v 2", 60);
-        ASSERT_EQ(pictures.size(), 60u);
+        TempFolder made;
+        pictures = codedPictures(made, "1280x720", "-c:v prores_aw -profile:v 2", 60, 5);
     }
+    static void TearDownTestSuite() { pictures.clear(); }
+    void SetUp() override { ASSERT_EQ(pictures.size(), 60u); }
 
     TempFolder folder;
-    std::vector<Bytes> pictures;
+    static inline std::vector<Bytes> pictures;
     const TrakParams video = proresParams(100);
 };
 

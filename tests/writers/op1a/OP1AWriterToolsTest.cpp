@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -70,14 +71,18 @@ const Case kCases[] = {
 
 std::vector<uint8_t> readAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(path);
 }
 
-// The coded frames ffmpeg makes, one file per frame, padded as the case asks.
+// The coded frames ffmpeg makes, one file per frame, padded as the case asks. Each case's frames
+// are coded once for the suite: ffmpeg codes the same source to the same bytes.
 std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& folder, int count = kFrames,
                                               const char* source = "testsrc")
 {
+    static std::map<std::string, std::vector<std::vector<uint8_t>>> coded;
+    const std::string key = std::string(c.name) + " " + source + " " + std::to_string(count);
+    if (const auto found = coded.find(key); found != coded.end())
+        return found->second;
     EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + std::string(source) + "=s=" + c.size + ":r=" + c.lavfiRate +
                          " -frames " + std::to_string(count) + " " + c.ffmpegCodec + " -f image2 -y " +
                          shellQuote(folder + "/frame%02d.bin")),
@@ -91,7 +96,7 @@ std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& 
     for (auto& frame : frames)
         if (c.padTo != 0)
             frame.resize(c.padTo < 0 ? largest : static_cast<size_t>(c.padTo), 0);
-    return frames;
+    return coded[key] = frames;
 }
 
 struct Written {
@@ -190,18 +195,17 @@ TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
     std::vector<uint8_t> expected;
     for (const auto& frame : written.frames)
         expected.insert(expected.end(), frame.begin(), frame.end());
+    // The pictures and every sound channel, copied out by one ffmpeg run.
     const std::string pictures = folder / "pictures.raw";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -c copy -f data -y " +
-                         shellQuote(pictures)),
-              0);
+    std::string copies = " -map 0:v -c copy -f data -y " + shellQuote(pictures);
+    for (int channel = 0; channel < kChannels; ++channel)
+        copies += " -map 0:a:" + std::to_string(channel) + " -c copy -f s24le -y " +
+                  shellQuote(folder / ("channel" + std::to_string(channel) + ".raw"));
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + copies), 0);
     EXPECT_EQ(readAll(pictures), expected);
-    for (int channel = 0; channel < kChannels; ++channel) {
-        const std::string pcm = folder / "channel.raw";
-        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(channel) +
-                             " -c copy -f s24le -y " + shellQuote(pcm)),
-                  0);
-        EXPECT_EQ(readAll(pcm), written.channels[channel]) << "channel " << channel;
-    }
+    for (int channel = 0; channel < kChannels; ++channel)
+        EXPECT_EQ(readAll(folder / ("channel" + std::to_string(channel) + ".raw")), written.channels[channel])
+            << "channel " << channel;
 }
 
 // File positions of the picture elements as our index gives them: the stream offset of each

@@ -18,10 +18,10 @@
 #include "writers/opatom/OPAtomTrack.h"
 
 #include "../MediaFixtures.h"
+#include "../../support/NoisyMedia.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,49 +94,6 @@ struct OPAtomClip {
     }
 };
 
-// UYVY pictures of waves that move with the frame number, with noise on every sample.
-inline Bytes movingNoisyUyvy(int width, int height, int index, std::mt19937& random)
-{
-    Bytes picture(size_t(width) * size_t(height) * 2);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double wave = std::sin((x + 11 * index) / 53.0) * std::cos((y - 5 * index) / 41.0);
-            const int luma = 126 + int(80 * wave) + noise(random);
-            const int chroma = 128 + int(60 * std::sin((x + y + 7 * index) / 97.0)) + noise(random);
-            uint8_t* at = picture.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
-            at[0] = uint8_t(std::clamp(chroma, 16, 240));
-            at[1] = uint8_t(std::clamp(luma, 16, 235));
-        }
-    }
-    return picture;
-}
-
-// A v210 frame of an 8-bit UYVY picture, every sample two bits up (so its low bits are 0).
-inline Bytes v210Of(const Bytes& uyvy, int width, int height)
-{
-    const int pitch = (width + 47) / 48 * 128;
-    Bytes frame(size_t(pitch) * height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* in = uyvy.data() + size_t(y) * width * 2;
-        uint8_t* out = frame.data() + size_t(y) * size_t(pitch);
-        // A width that is not a multiple of six (1280) ends in a group only partly in the picture.
-        for (int group = 0; group * 6 < width; ++group) {
-            for (int w = 0; w < 4; ++w) {
-                uint32_t word = 0;
-                for (int s = 0; s < 3; ++s) {
-                    const int sample = group * 12 + w * 3 + s;
-                    if (sample < width * 2)
-                        word |= uint32_t(in[sample]) << 2 << (10 * s);
-                }
-                for (int b = 0; b < 4; ++b)
-                    out[group * 16 + w * 4 + b] = uint8_t(word >> (8 * b));
-            }
-        }
-    }
-    return frame;
-}
-
 // DNxHD 720p frames of our DNx encoder.
 class DnxFrames {
 public:
@@ -195,22 +152,6 @@ inline OPAtomClip pictureAndSound(const std::string& base, int channels, bool ed
     return clip;
 }
 
-// Noisy tones of one channel, 3 bytes per sample, little-endian.
-inline Bytes noisyTone(uint32_t samples, int channel, uint32_t first)
-{
-    std::mt19937 random(first * 31 + uint32_t(channel));
-    std::uniform_int_distribution<int> noise(-2000, 2000);
-    Bytes bytes(size_t(samples) * 3);
-    for (uint32_t s = 0; s < samples; ++s) {
-        const double phase = 2.0 * M_PI * 300.0 * (channel + 1) * double(first + s) / 48000.0;
-        const auto value = int32_t(std::lround(std::sin(phase) * 0.2 * 8388607.0)) + noise(random);
-        bytes[3 * s] = uint8_t(value);
-        bytes[3 * s + 1] = uint8_t(value >> 8);
-        bytes[3 * s + 2] = uint8_t(value >> 16);
-    }
-    return bytes;
-}
-
 // The header metadata of a written track file, read as Avid files are read.
 struct ReadHeader {
     std::unique_ptr<mxf::MxfFile> file;
@@ -249,8 +190,10 @@ inline mxf::IndexTableSegment footerIndex(const std::string& path)
 // other tracks, whose essence is in their own files.
 inline std::string probe(const std::string& path, const std::string& entries)
 {
-    return runTool("ffprobe -v error -count_frames -select_streams 0 -show_entries " + entries +
-                   " -of default=noprint_wrappers=1 " + shellQuote(path));
+    // Counting the frames read decodes the whole essence: only an answer that holds the count does.
+    const bool counted = entries.find("nb_read_frames") != std::string::npos;
+    return runTool(std::string("ffprobe -v error ") + (counted ? "-count_frames " : "") + "-select_streams 0 -show_entries " +
+                   entries + " -of default=noprint_wrappers=1 " + shellQuote(path));
 }
 
 // What MediaInfo says of the file's format: "<format> <profile> <settings>".

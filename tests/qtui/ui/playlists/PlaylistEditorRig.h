@@ -30,7 +30,7 @@ inline std::string makeClip(ClipDatabaseRig& rig, const std::string& name, int f
     std::filesystem::create_directories(rig.folder / "media");
     EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' "
                          "-frames:v " +
-                         std::to_string(frames) + " -c:v prores_ks -profile:v 0 -timecode 10:00:00:00 " +
+                         std::to_string(frames) + " -c:v prores_aw -profile:v 0 -timecode 10:00:00:00 " +
                          shellQuote(rig.folder / ("media/" + name))),
               0);
     TYDbTakeInfo take;

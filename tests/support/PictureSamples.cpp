@@ -1,14 +1,9 @@
-#pragma once
-// The decoder tests compare pictures as 4:2:2 samples in the order Cb Y Cr Y along each line,
-// whatever layout held them: our decoders' 2vuy and v210, and the planar pictures FFmpeg writes
-// as references.
+#include "PictureSamples.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <vector>
 
-inline std::vector<uint16_t> samplesOf2vuy(const uint8_t* picture, int width, int height, size_t pitch)
+std::vector<uint16_t> samplesOf2vuy(const uint8_t* picture, int width, int height, size_t pitch)
 {
     std::vector<uint16_t> samples;
     for (int y = 0; y < height; ++y)
@@ -16,7 +11,7 @@ inline std::vector<uint16_t> samplesOf2vuy(const uint8_t* picture, int width, in
     return samples;
 }
 
-inline std::vector<uint16_t> samplesOfV210(const uint8_t* picture, int width, int height, size_t pitch)
+std::vector<uint16_t> samplesOfV210(const uint8_t* picture, int width, int height, size_t pitch)
 {
     std::vector<uint16_t> samples;
     for (int y = 0; y < height; ++y)
@@ -29,9 +24,7 @@ inline std::vector<uint16_t> samplesOfV210(const uint8_t* picture, int width, in
     return samples;
 }
 
-// A planar 4:2:2 picture (Y, then Cb, then Cr planes), 8-bit or 16-bit little-endian samples.
-inline std::vector<uint16_t> samplesOfPlanar422(const std::vector<uint8_t>& planes, int width, int height,
-                                                bool sixteenBit)
+std::vector<uint16_t> samplesOfPlanar422(const std::vector<uint8_t>& planes, int width, int height, bool sixteenBit)
 {
     const size_t lumaCount = size_t(width) * size_t(height), chromaWidth = size_t(width + 1) / 2;
     const size_t chromaCount = chromaWidth * size_t(height);
@@ -48,8 +41,7 @@ inline std::vector<uint16_t> samplesOfPlanar422(const std::vector<uint8_t>& plan
     return samples;
 }
 
-// The largest difference between two sample lists of one size; 65536 when the sizes differ.
-inline int maxSampleDifference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+int maxSampleDifference(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
 {
     if (a.size() != b.size() || a.empty())
         return 65536;

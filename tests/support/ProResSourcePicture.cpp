@@ -1,30 +1,14 @@
-#pragma once
-// Sources for the encoder suites: a picture as 10-bit planes (a gradient with noise), packed
-// into the codec's "v216" (4:2:2) or "y416" (4:4:4) source layouts and written as FFmpeg's
-// planar yuv422p10le / yuv444p10le; PSNR between 10-bit planes.
+#include "ProResSourcePicture.h"
 
 #include "prores/ProResFourcc.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <random>
-#include <string>
-#include <vector>
 
-struct TestPicture {
-    int width = 0;
-    int height = 0;
-    bool chroma444 = false;
-    std::vector<uint16_t> y, cb, cr; // 10-bit codes; chroma planes of (width + 1) / 2 or width columns
-
-    int chromaWidth() const { return chroma444 ? width : (width + 1) / 2; }
-};
-
-// A diagonal gradient under uniform noise of +-noise codes, in video range; `shift` moves the
-// gradient that many pixels to the right (a moving picture, one shift per frame).
-inline TestPicture makeTestPicture(int width, int height, bool chroma444, int noise, uint32_t seed, int shift = 0)
+TestPicture makeTestPicture(int width, int height, bool chroma444, int noise, uint32_t seed, int shift)
 {
     TestPicture p;
     p.width = width;
@@ -50,9 +34,7 @@ inline TestPicture makeTestPicture(int width, int height, bool chroma444, int no
     return p;
 }
 
-// The picture in the encoder's source layout: "v216" for 4:2:2 (Cb Y0 Cr Y1 words), "y416" for
-// 4:4:4 (A Y Cb Cr words), 16-bit values = code << 6. Rows `pitch` bytes apart.
-inline std::vector<uint8_t> packSource(const TestPicture& p, int32_t& pitch, uint32_t& format)
+std::vector<uint8_t> packSource(const TestPicture& p, int32_t& pitch, uint32_t& format)
 {
     format = p.chroma444 ? ProResPixelFormat::kY416 : ProResPixelFormat::kV216;
     const int bytesPerPixel = p.chroma444 ? 8 : 4;
@@ -88,8 +70,7 @@ inline std::vector<uint8_t> packSource(const TestPicture& p, int32_t& pitch, uin
     return out;
 }
 
-// The planes as FFmpeg's planar 10-bit little-endian file.
-inline bool writePlanar(const TestPicture& p, const std::string& path, int frames = 1)
+bool writePlanar(const TestPicture& p, const std::string& path, int frames)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -102,8 +83,7 @@ inline bool writePlanar(const TestPicture& p, const std::string& path, int frame
     return std::fclose(f) == 0;
 }
 
-// PSNR (10-bit peak) of all three planes of `decoded` (planar, as writePlanar) against p.
-inline double psnr10(const TestPicture& p, const std::vector<uint16_t>& decoded)
+double psnr10(const TestPicture& p, const std::vector<uint16_t>& decoded)
 {
     std::vector<uint16_t> source(p.y);
     source.insert(source.end(), p.cb.begin(), p.cb.end());
@@ -119,8 +99,7 @@ inline double psnr10(const TestPicture& p, const std::vector<uint16_t>& decoded)
     return mse == 0 ? 99.0 : 10 * std::log10(1023.0 * 1023.0 / mse);
 }
 
-// A picture our decoder wrote in the source layout of packSource, back to 10-bit planes.
-inline std::vector<uint16_t> unpackDecoded(const TestPicture& p, const std::vector<uint8_t>& data, int32_t pitch)
+std::vector<uint16_t> unpackDecoded(const TestPicture& p, const std::vector<uint8_t>& data, int32_t pitch)
 {
     const int cw = p.chromaWidth();
     std::vector<uint16_t> y(size_t(p.width) * size_t(p.height)), cb(size_t(cw) * size_t(p.height)), cr(cb.size());
@@ -150,8 +129,7 @@ inline std::vector<uint16_t> unpackDecoded(const TestPicture& p, const std::vect
     return y;
 }
 
-// 10-bit planar samples from a file FFmpeg wrote.
-inline std::vector<uint16_t> readPlanar(const std::string& path)
+std::vector<uint16_t> readPlanar(const std::string& path)
 {
     std::vector<uint16_t> out;
     FILE* f = std::fopen(path.c_str(), "rb");
