@@ -7,9 +7,9 @@
 // MXF file must keep the rules a strict MXF reader applies.
 
 #include "MovingPictureChannel.h"
-#include "MxfStructureCheck.h"
 #include "RecordedFileProbe.h"
 
+#include "../support/MxfStructureCheck.h"
 #include "../support/TempFolder.h"
 
 #include "encode/ProResGlue.h"

@@ -4,10 +4,10 @@
 // must read every frame of each file back, and every MXF file must keep a strict reader's rules.
 
 #include "MovingPictureChannel.h"
-#include "MxfStructureCheck.h"
 #include "RecordedFileProbe.h"
 
 #include "../settings/TableCard.h"
+#include "../support/MxfStructureCheck.h"
 #include "../support/TempFolder.h"
 
 #include "encode/EncoderFactory.h"

@@ -2,6 +2,7 @@
 // are closed whole, the log tells which signal ended the program and then the orderly shutdown,
 // and the exit status is 0. A second signal during the shutdown ends the process at once.
 
+#include "../support/MxfStructureCheck.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "helpers/ProbeRanWell.h"
@@ -14,10 +15,12 @@
 #include <QCoreApplication>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,12 +43,15 @@ TEST(Application, SigtermDuringATakeClosesItsFilesAndShutsDownInOrder)
     const int noted = std::atoi(readFileText(folder / "takes.txt").c_str());
     ASSERT_GE(noted, 12);
     // ffprobe reads each of the master's track files without a complaint, the pictures to the
-    // last one noted.
-    int tracks = 0;
+    // last one noted, and the files keep the rules of a strict MXF reader for a take of the
+    // pictures' length.
+    std::vector<std::string> tracks;
+    int frames = -1;
+    std::string frameRate;
     for (const RecordedFile& file : recordedFiles(list)) {
         if (!file.path.ends_with(".mxf"))
             continue;
-        ++tracks;
+        tracks.push_back(file.path);
         EXPECT_EQ(runTool("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + shellQuote(file.path) +
                           " 2>&1 >/dev/null"),
                   "")
@@ -53,9 +59,18 @@ TEST(Application, SigtermDuringATakeClosesItsFilesAndShutsDownInOrder)
         if (file.type.ends_with("Video")) {
             const ProbedVideo video = probeVideo(file.path);
             EXPECT_GE(video.frames, noted) << file.path << "\n" << video.output;
+            frames = video.frames;
+            frameRate = runTool("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate "
+                                "-of default=nw=1:nk=1 " +
+                                shellQuote(file.path));
         }
     }
-    EXPECT_GE(tracks, 2) << readFileText(list);
+    ASSERT_GE(tracks.size(), 2u) << readFileText(list);
+    int perSeconds = 0;
+    int framesPerSecond = 0;
+    ASSERT_EQ(std::sscanf(frameRate.c_str(), "%d/%d", &framesPerSecond, &perSeconds), 2) << frameRate;
+    EXPECT_EQ(movingpicture::mxfStructureProblems(tracks, frames, {framesPerSecond, perSeconds}),
+              std::vector<std::string>{});
 }
 
 // Outside an event loop, where the first signal can only be noted, the second ends the process
