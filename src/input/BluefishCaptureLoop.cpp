@@ -5,12 +5,10 @@
 
 #include "input/BluefishBaseInputSrcImpl.h"
 
-#include "input/BluefishFrameAssembly.h"
-#include "base/TessarayDbg.h"
-
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "input/BluefishFrameAssembly.h"
 #include "input/SignalLossBehavior.h"
 #include "utils/AudioCadence.h"
 #include "utils/FrameRate.h"
