@@ -35,9 +35,9 @@ set(TSY_LIBRARY_BATCH_SIZE 16)
 
 # The libraries of logic around the others, with no loop over pictures or sounds: settings, the
 # deck protocols, the clip database, the system's services, start-up and the window's
-# controllers, pages and models. Under AddressSanitizer clang's optimiser takes two thirds of their
+# controllers, pages and models. Under a sanitizer clang's optimiser takes two thirds of their
 # compile time and saves their tests next to nothing, so they compile unoptimised there.
-set(TSY_ADDRESS_SANITIZED_UNOPTIMISED settings deckctrl library system startup qtui qtui/ui qtui/ui/channel qtui/ui/clips
+set(TSY_SANITIZED_UNOPTIMISED settings deckctrl library system startup qtui qtui/ui qtui/ui/channel qtui/ui/clips
   qtui/ui/edl qtui/ui/models qtui/ui/playback qtui/ui/playlists qtui/ui/preferences qtui/ui/preferences/items
   qtui/ui/record qtui/ui/remote)
 
@@ -71,7 +71,7 @@ function(tsy_library folder)
   tsy_batched(tsy_${name} ${TSY_UNITY_BUILD} ${TSY_LIBRARY_BATCH_SIZE})
   target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
-  if(TSY_SANITIZE MATCHES "address" AND folder IN_LIST TSY_ADDRESS_SANITIZED_UNOPTIMISED)
+  if(TSY_SANITIZE AND folder IN_LIST TSY_SANITIZED_UNOPTIMISED)
     target_compile_options(tsy_${name} PRIVATE -O0)
   endif()
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
