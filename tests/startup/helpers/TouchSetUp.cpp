@@ -41,12 +41,14 @@ Finder firstChoice(const QString& prefix, const QString& start = {})
 
 bool checked(QQuickItem* item) { return item && item->property("checked").toBool(); }
 
-// Taps the choice once it shows in its view; the tap has taken when the choice, found anew (a
-// list rebuilt by the choice makes new buttons), is the checked one.
+// Taps the choice once it shows in its view, and again at each look until the choice, found anew,
+// is the checked one: a list rebuilt by an earlier choice makes new buttons, which a busy machine
+// may not have laid out yet when the first tap comes.
 Steps::Step choose(const char* name, Finder choice)
 {
-    return {name, [choice] { return swipedIntoView(choice()); },
-            [choice] { return tap(choice()) && checked(choice()); }};
+    return {name,
+            [choice] { return swipedIntoView(choice()) && (checked(choice()) || (tap(choice()) && checked(choice()))); },
+            [choice] { return checked(choice()); }};
 }
 
 // Taps the switch on unless it is on already.
