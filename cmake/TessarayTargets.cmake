@@ -110,13 +110,11 @@ function(tsy_test_support)
 endfunction()
 
 # tsy_test_options(<target>): the compile options of a test program. A suite's own code is glue
-# around the libraries and tsy_test_support, which keep their optimisation; under a sanitizer the
-# optimiser takes most of a test source's compile time, so it compiles unoptimised there.
+# around the libraries and tsy_test_support, which keep their optimisation; the optimiser takes
+# most of a test source's compile time and would save its run next to nothing, so it compiles
+# unoptimised in every build.
 function(tsy_test_options target)
-  target_compile_options(${target} PRIVATE ${TSY_TEST_WARNINGS})
-  if(TSY_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  target_compile_options(${target} PRIVATE ${TSY_TEST_WARNINGS} -O0)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without a time stamp in it the precompiled header can be taken from the compiler cache.
     target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
