@@ -101,7 +101,7 @@ endfunction()
 # The tests' shared helpers that loop over whole pictures and sounds (making the ones a suite
 # feeds, comparing the ones it gets back), as the library tsy_test_support that every suite links.
 # It keeps the build's optimisation, like the program's libraries, while the suites' own code is
-# unoptimised under the sanitizers.
+# unoptimised.
 function(tsy_test_support)
   add_library(tsy_test_support STATIC ${ARGN})
   tsy_batched(tsy_test_support ${TSY_UNITY_BUILD} ${TSY_LIBRARY_BATCH_SIZE})
