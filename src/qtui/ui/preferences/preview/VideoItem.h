@@ -34,6 +34,7 @@ struct QmlModule;
 
 class VideoItem : public QQuickItem, public TessarayPreviewHandler {
     Q_OBJECT
+    Q_INTERFACES(TessarayPreviewHandler)
     Q_PROPERTY(CompositePreviewHandler* videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(uint frameWidth READ shownFrameWidth NOTIFY propertiesChanged)
     Q_PROPERTY(uint frameHeight READ shownFrameHeight NOTIFY propertiesChanged)
