@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,15 +147,7 @@ std::vector<Picture> decodeStream(const Fixture& f, const StreamCase& c, size_t 
 
 double planePsnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
-    if (a.size() != b.size() || a.empty())
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double e = double(a[i]) - double(b[i]);
-        sum += e * e;
-    }
-    const double mse = sum / double(a.size());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+    return a.size() != b.size() || a.empty() ? 0 : bytePsnr(a.data(), b.data(), a.size());
 }
 
 void expectMatches(const std::vector<Picture>& ours, const Fixture& f, int firstDisplay)
